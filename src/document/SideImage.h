@@ -10,6 +10,8 @@
 
 namespace vellumo {
 
+class CoverDocument;
+
 class SideImage {
 public:
     explicit SideImage(std::string name) : name(std::move(name)) {}
@@ -28,6 +30,8 @@ public:
     bool modified = false;
     bool changed = false;
     Picture picture;
+    // The document whose shape is told when the picture changes; set by the document.
+    CoverDocument* owner = nullptr;
 };
 
 // Folder of the running executable without a trailing separator ("" if unknown).

@@ -9,6 +9,7 @@
 
 namespace vellumo {
 
+class CoverDocument;
 class IShape;
 
 class IShapeInstance : public WorldObject {
@@ -23,6 +24,9 @@ public:
     bool modified = false;
     bool changed = false;
     const IShape& shape;
+    // The document holding this instance, once it has taken it (the screenshot panel
+    // follows the proportions of the document's side picture).
+    const CoverDocument* document = nullptr;
 };
 
 }  // namespace vellumo

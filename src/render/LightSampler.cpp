@@ -1,0 +1,69 @@
+#include "render/LightSampler.h"
+
+#include <cmath>
+
+#include "document/CoverDocument.h"
+#include "render/Random.h"
+
+namespace vellumo {
+namespace {
+
+float Unit(int r) { return static_cast<float>(r) / 32767.0f; }
+float Signed(int r) { return 2.0f * static_cast<float>(r) / 32767.0f - 1.0f; }
+
+}  // namespace
+
+float QualityFactor(int renderQuality) {
+    float scaled = static_cast<float>(static_cast<double>(renderQuality) * 0.009999999776482582);
+    return static_cast<float>(static_cast<double>(scaled) * 2.399999998509884 + 0.10000000149011612);
+}
+
+void LightSampler::Build(Vec3 L, const CoverDocument& document) {
+    // 1-2: the light's radius and the shadow sample base count.
+    float scale = finalQuality ? 3.0f : 1.0f;
+    float r = document.shadowBlurFactor * scale;
+    int n = static_cast<int>(24.0f * r);
+    if (n <= 1) n = 1;
+    else if (n >= 100) n = 100;
+
+    // 3: random points of the area light (normalised cube directions, so not uniform).
+    for (Vec3& p : lightPoints) {
+        int r1 = NextRandom(), r2 = NextRandom(), r3 = NextRandom();
+        Vec3 g = Normalize({Signed(r3), Signed(r2), Signed(r1)});
+        int r4 = NextRandom();
+        p = L + g * (r * Unit(r4));
+    }
+
+    // 4: the preview's tetrahedron around the light.
+    float h = r * 4.0f / 3.0f;
+    float q = 2.0f * r * h - h * h;
+    float z0 = r - h;
+    const float s3 = std::sqrt(3.0f);
+    previewLightPoints = {L + Vec3{0, 0, r}, L + Vec3{-q, 0, z0}, L + Vec3{q / 2, s3 * q / 2, z0},
+                          L + Vec3{q / 2, -s3 * q / 2, z0}};
+    lightCursor.store(finalQuality ? kLightPoints : kPreviewLightPoints, std::memory_order_relaxed);
+
+    // 6-7: sky directions more than about 23.6 degrees above the floor; the preview uses
+    // the zenith and a ring of seven.
+    for (Vec3& d : skyDirections) d = RandomDirectionInCone(kZAxis, 0.4f);
+    previewSkyDirections[0] = kZAxis;
+    Vec3 v = Rotate(kZAxis, kYAxis, std::acos(0.8f));
+    for (int i = 1; i < kPreviewSkyDirections; ++i) {
+        previewSkyDirections[i] = v;
+        v = Rotate(v, kZAxis, 0.8975979f);
+    }
+    skyCursor.store(finalQuality ? kSkyDirections : kPreviewSkyDirections, std::memory_order_relaxed);
+
+    // 9-10: the final render's counts.
+    float qf = QualityFactor(document.renderQuality);
+    lightSampleCount = static_cast<int32_t>(static_cast<double>(n) * static_cast<double>(qf) + 0.5);
+    if (lightSampleCount < 1) lightSampleCount = 1;
+    skySampleCount = static_cast<int32_t>(96.0 * static_cast<double>(qf) + 0.5);
+}
+
+LightSampler& Sampler() {
+    static LightSampler sampler;
+    return sampler;
+}
+
+}  // namespace vellumo

@@ -1,0 +1,43 @@
+#pragma once
+// An infinite plane normal.p + d = 0; the floor (z = 0) is the only one and the only
+// mirror of the scene.
+
+#include <cmath>
+
+#include "render/Matrix4.h"
+#include "render/WorldObject.h"
+
+namespace vellumo {
+
+class Plane : public WorldObject {
+public:
+    Plane(Vec3 normal, float d) : normal_(normal), d_(d), mirror_(MirrorMatrix(normal, d)) {}
+
+    bool Intersect(const Ray& ray, Hit& hit) const override {
+        float k = Dot(normal_, ray.direction);
+        if (k > 0) return false;
+        float t = -(Dot(normal_, ray.origin) + d_) / k;
+        // A ray parallel to the plane would meet it at infinity: no usable hit.
+        if (!(t >= 0) || std::isinf(t)) return false;
+        hit.distance = t;
+        hit.normal = normal_;
+        hit.point = ray.origin + ray.direction * t;
+        return true;
+    }
+
+    bool Occluded(const Ray& ray) const override {
+        float k = Dot(normal_, ray.direction);
+        if (k > 0) return false;
+        float t = -(Dot(normal_, ray.origin) + d_) / k;
+        return t > 0;
+    }
+
+    void Reflect(Vec3 /*point*/, Vec3& direction) const override { direction = TransformDirection(mirror_, direction); }
+
+private:
+    Vec3 normal_;
+    float d_;
+    Matrix4 mirror_;
+};
+
+}  // namespace vellumo

@@ -1,0 +1,91 @@
+#include "render/RenderRows.h"
+
+#include <algorithm>
+
+#include "document/CoverDocument.h"
+#include "render/Color4.h"
+#include "render/LightSampler.h"
+#include "render/PixelCamera.h"
+#include "render/RenderImage.h"
+#include "render/World.h"
+
+namespace vellumo {
+namespace {
+
+constexpr int kFinalSamples = 16;
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f); }
+
+// How far a row or column lies inside the safe border of width B (1 beyond it).
+float BorderFade(int index, int size, int B) {
+    if (B <= 0) return 1.0f;
+    if (index < B) return static_cast<float>(index) / static_cast<float>(B);
+    if (index >= size - B) return static_cast<float>(size - index) / static_cast<float>(B);
+    return 1.0f;
+}
+
+void RenderPixel(const World& world, const PixelCamera& camera, int x, int y, int samples, float fade, uint8_t* out) {
+    Color4 sum;
+    for (int s = 0; s < samples; ++s) {
+        float sx = static_cast<float>(x) + static_cast<float>(s % 4) * 0.25f;
+        float sy = static_cast<float>(y) + static_cast<float>(s / 4) * 0.25f;
+        Color4 c;
+        world.Trace(camera.PrimaryRay(sx, sy), c);
+        sum = sum + c;
+    }
+    Color4 p;
+    if (sum.a != 0) {
+        p.b = sum.b / sum.a;
+        p.g = sum.g / sum.a;
+        p.r = sum.r / sum.a;
+    }
+    p.a = sum.a / static_cast<float>(samples);
+    if (fade != 1.0f) p.a *= std::clamp(fade, 0.0f, 1.0f);
+    out[0] = sum.a != 0 ? ToByte(p.b) : 0;
+    out[1] = sum.a != 0 ? ToByte(p.g) : 0;
+    out[2] = sum.a != 0 ? ToByte(p.r) : 0;
+    out[3] = ToByte(p.a);
+}
+
+}  // namespace
+
+bool RenderRows(RenderImage& image, const World& world, Vec3 eye, Vec3 forward, const RenderRequest& request) {
+    const CoverDocument& doc = world.Document();
+    int w = request.reduced ? image.reducedWidth : image.width;
+    int h = request.reduced ? image.reducedHeight : image.height;
+    // Final-render workers share the image and write only their own row buffers, so the
+    // bookkeeping of the last call belongs to the single-threaded callers.
+    if (!request.output) {
+        image.currentWidth = w;
+        image.currentHeight = h;
+        image.reduced = request.reduced;
+    }
+    if (w <= 0 || h <= 0) return true;
+
+    uint8_t* destination = request.reduced ? image.reducedBuffer.data()
+                           : request.output ? request.output
+                                            : image.buffer.data();
+    ViewFractions fractions = image.viewFractions ? *image.viewFractions : ViewFractions{};
+    PixelCamera camera(eye, forward, FieldOfView(doc.cameraPerspective), w, h, fractions);
+    int samples = world.Sampler().finalQuality ? kFinalSamples : 1;
+
+    int first = request.row < 0 ? 0 : request.row;
+    int last = request.row < 0 ? h - 1 : request.row;
+    if (request.row >= 0 && !request.output && !request.reduced)
+        destination += static_cast<std::size_t>(request.row) * w * 4;
+
+    bool border = doc.renderBorder && request.row >= 0;
+    int B = border ? std::max(w, h) * 5 / 100 : 0;
+    for (int y = first; y <= last; ++y) {
+        float rowFade = border ? BorderFade(y, h, B) : 1.0f;
+        uint8_t* out = destination + static_cast<std::size_t>(y - first) * w * 4;
+        for (int x = 0; x < w; ++x) {
+            if (request.stop && request.stop->load(std::memory_order_relaxed)) return false;
+            float fade = border ? rowFade * BorderFade(x, w, B) : 1.0f;
+            RenderPixel(world, camera, x, y, samples, fade, out + x * 4);
+        }
+    }
+    return true;
+}
+
+}  // namespace vellumo

@@ -1,0 +1,26 @@
+#pragma once
+// A flat upright panel: -width/2 <= x <= width/2, y = 0, 0 <= z <= height, facing -y.
+// Edges count as inside.
+
+#include "render/WorldObject.h"
+
+namespace vellumo {
+
+class Screenshot : public WorldObject {
+public:
+    Screenshot(float width, float height) : width_(width), height_(height) {}
+
+    bool Intersect(const Ray& ray, Hit& hit) const override;
+    bool Occluded(const Ray& ray) const override;
+
+    float Width() const { return width_; }
+    float Height() const { return height_; }
+
+private:
+    bool Cross(const Ray& ray, float& t, Vec3& q, float& u, float& v) const;
+
+    float width_;
+    float height_;
+};
+
+}  // namespace vellumo

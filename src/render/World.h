@@ -1,0 +1,72 @@
+#pragma once
+// The scene: the mirror floor (entry 0) and the document's current shape (entry 1), lit
+// by one area light whose position follows the document's light angles. Trace decides
+// the colour and coverage of one ray; the floor is black with an alpha that says how much
+// shadow and sky occlusion darken it, so pictures can be laid over any background.
+
+#include <array>
+#include <cstdint>
+
+#include "document/CoverListeners.h"
+#include "render/Color4.h"
+#include "render/Hit.h"
+#include "render/Plane.h"
+#include "render/Ray.h"
+
+namespace vellumo {
+
+class CoverDocument;
+class LightSampler;
+
+class World : public ICoverNotify {
+public:
+    struct Entry {
+        const WorldObject* object = nullptr;
+        bool mirror = false;
+    };
+    static constexpr int kMaxEntries = 3;
+
+    World(CoverDocument& document, LightSampler& sampler);
+    ~World() override;
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    void OnCoverChanged() override;
+
+    // Places the light and rebuilds the sample tables; once before every picture, under
+    // the scene lock.
+    void PrepareFrame();
+
+    // Shades one ray; false (and a transparent black colour) when nothing is hit.
+    bool Trace(const Ray& ray, Color4& colour, Hit* hit = nullptr) const;
+
+    // Whether any object except the floor blocks the ray.
+    bool InShadow(const Ray& ray) const;
+
+    int EntryCount() const { return entryCount_; }
+    const Entry& EntryAt(int i) const { return entries_[i]; }
+    Vec3 LightPosition() const { return lightPosition_; }
+    const CoverDocument& Document() const { return document_; }
+    LightSampler& Sampler() const { return sampler_; }
+
+private:
+    Color4 ShadeObject(const Ray& ray, const Hit& hit, Vec3 L, float light, float intensity) const;
+    float DirectLight(int entry, Vec3 P, Vec3 N, Vec3 L) const;
+    float SkyLight(Vec3 P, Vec3 N) const;
+
+    CoverDocument& document_;
+    LightSampler& sampler_;
+    Plane floor_;
+    std::array<Entry, kMaxEntries> entries_{};
+    int entryCount_ = 0;
+    Vec3 lightPosition_;
+};
+
+// Every ray this thread has traced (camera, reflected, shadow and sky rays), for
+// measuring the renderer's throughput.
+uint64_t& TracedRayCounter();
+
+// Where the light stands for the document's light angles: 10 units from the origin.
+Vec3 LightPositionFor(int lightHorizontal, int lightVertical);
+
+}  // namespace vellumo
