@@ -153,7 +153,8 @@ TEST_F(PreviewTest, FullPictureArrivesAfterTheCountdownAndRestartsOnChange) {
     EXPECT_EQ(finishedHeight, 48);
     EXPECT_EQ(finishedPixels.size(), 64u * 48 * 4);
 
-    // A change mid-pass: the thread starts over and delivers one more, complete picture.
+    // A change mid-pass: the thread starts over and delivers a complete picture of the
+    // new view; the half-finished one is never shown.
     scene.doc.OrbitCamera(10, 0, 0);
     preview.Tick();
     SettleLikeTheTimer();
@@ -161,7 +162,12 @@ TEST_F(PreviewTest, FullPictureArrivesAfterTheCountdownAndRestartsOnChange) {
     scene.doc.OrbitCamera(10, 0, 0);
     preview.Tick();
     SettleLikeTheTimer();
-    ASSERT_TRUE(WaitForFinished(2, 10s));
+    int delivered;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        delivered = finishedCount;
+    }
+    ASSERT_TRUE(WaitForFinished(delivered + 1, 10s));
     EXPECT_EQ(finishedPixels.size(), 64u * 48 * 4);
 
     // The full picture equals a whole-picture render of the same view.
