@@ -161,12 +161,13 @@ TEST_F(PreviewTest, FullPictureArrivesAfterTheCountdownAndRestartsOnChange) {
     std::this_thread::sleep_for(1ms);
     scene.doc.OrbitCamera(10, 0, 0);
     preview.Tick();
-    SettleLikeTheTimer();
+    std::this_thread::sleep_for(20ms);  // the thread is now waiting for the countdown
     int delivered;
     {
         std::lock_guard<std::mutex> lock(mutex);
         delivered = finishedCount;
     }
+    SettleLikeTheTimer();
     ASSERT_TRUE(WaitForFinished(delivered + 1, 10s));
     EXPECT_EQ(finishedPixels.size(), 64u * 48 * 4);
 
