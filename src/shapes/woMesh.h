@@ -1,0 +1,58 @@
+#pragma once
+// A shape model made ray-traceable: the model stretched per axis, one precomputed
+// triangle per model triangle and a binary space-partitioning tree over them. Scaled
+// model space (z up, standing on z = 0, fronts facing -y). The side of a hit is the
+// position of the model object its triangle came from.
+//
+// The model is shared and not owned; it must outlive the mesh. Build before the first
+// query; queries only read and may run on many threads at once.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "render/WorldObject.h"
+#include "shapes/MeshNode.h"
+#include "shapes/MeshTriangle.h"
+#include "shapes/Model.h"
+
+namespace vellumo {
+
+class woMesh : public WorldObject {
+public:
+    explicit woMesh(const Model& model);
+
+    // (Re)computes the triangles and the tree, each model position (x, y, z) becoming
+    // (x * scaleX, y * scaleY, z * scaleZ). Factors are positive.
+    void Build(float scaleX, float scaleY, float scaleZ);
+
+    // Closest front-face hit strictly between the ray's origin and its far point.
+    bool Intersect(const Ray& ray, Hit& hit) const override;
+    // Whether any front face is hit strictly between the origin and the far point.
+    bool Occluded(const Ray& ray) const override;
+
+    const Model& GetModel() const { return model_; }
+    float Epsilon() const { return epsilon_; }
+    const std::vector<MeshTriangle>& Triangles() const { return triangles_; }
+    // The tree as one array: the root first, children referred to by index.
+    const std::vector<MeshNode>& Nodes() const { return nodes_; }
+    const MeshNode& Root() const { return nodes_.front(); }
+
+private:
+    using Corners = std::array<Vec3, 3>;
+
+    void BuildTriangles(Vec3 scale, std::vector<Corners>& corners);
+    int32_t BuildNode(const Vec3& givenMin, const Vec3& givenMax, const std::vector<uint32_t>& parentTriangles,
+                      int depthBudget, const std::vector<Corners>& corners, std::vector<MeshNode>& nodes) const;
+    static std::vector<MeshNode> Compact(std::vector<MeshNode> nodes);
+
+    template <typename LeafTest>
+    void Walk(const Ray& ray, LeafTest&& testLeaf) const;
+
+    const Model& model_;
+    float epsilon_ = 0;
+    std::vector<MeshNode> nodes_;  // never empty: nodes_[0] is the root
+    std::vector<MeshTriangle> triangles_;
+};
+
+}  // namespace vellumo
