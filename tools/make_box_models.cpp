@@ -588,7 +588,7 @@ void SweepCover(ObjectBuilder& o, const std::vector<P2>& section, double u0, dou
 WriterObject DvdBody() {
     ObjectBuilder o("Body");
     const double half = kDvdWidth / 2 - kDvdSleeve;
-    RoundedCase c{{0, 0, kDvdHeight / 2}, {half, kDvdDepth / 2 - kDvdSleeve, kDvdHeight / 2}, kDvdEdgeRadius, 3,
+    RoundedCase c{{0, 0, kDvdHeight / 2}, {half, kDvdDepth / 2 - kDvdSleeve, kDvdHeight / 2}, kDvdEdgeRadius, 2,
                   {{-half + 0.05, 0.004, 0.004}}};
     AddRoundedCase(o, c);
     return o.Object();
