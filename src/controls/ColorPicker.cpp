@@ -25,6 +25,14 @@ void ColorPicker::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) FitHeightToFont();
 }
 
+bool ColorPicker::IsPopupOpen() const {
+    return popup != nullptr;
+}
+
+CColourPopupXP* ColorPicker::Popup() const {
+    return popup;
+}
+
 void ColorPicker::SetColor(std::uint32_t value) {
     colour = value;
     update();

@@ -36,8 +36,8 @@ public:
     void SetSettingsSection(const QString& section) { settingsSection = section; }
     void SetTrackSelection(bool track) { trackSelection = track; }
 
-    bool IsPopupOpen() const { return popup != nullptr; }
-    CColourPopupXP* Popup() const { return popup; }
+    bool IsPopupOpen() const;
+    CColourPopupXP* Popup() const;
     void OpenPopup();
 
     QSize sizeHint() const override;

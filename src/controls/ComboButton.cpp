@@ -14,6 +14,10 @@ ComboButton::ComboButton(const QString& text, const QString& iconName, QWidget* 
     LayoutButton(width(), height());
 }
 
+ComboButtonPopup* ComboButton::Popup() const {
+    return popup;
+}
+
 void ComboButton::SetIcon(const QString& iconName) {
     iconImage = iconName.isEmpty() ? QImage() : LoadResourceImage("icons", iconName.toStdString());
     update();

@@ -26,7 +26,7 @@ public:
     QRect DropDownPart() const { return dropDownPart; }
     bool IsArrowHot() const { return hotArrow; }
     bool IsDropDownPressed() const { return pressed; }
-    ComboButtonPopup* Popup() const { return popup; }
+    ComboButtonPopup* Popup() const;
 
 signals:
     // An entry of the drop-down list was chosen.

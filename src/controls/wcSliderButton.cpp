@@ -52,6 +52,10 @@ void wcSliderButton::SetValue(int v) {
     setText(FormatValue(v));
 }
 
+wcSliderPopup* wcSliderButton::Popup() const {
+    return popup;
+}
+
 void wcSliderButton::SetRange(int minimumValue, int maximumValue) {
     minimum = minimumValue;
     maximum = maximumValue;

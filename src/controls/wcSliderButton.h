@@ -40,7 +40,7 @@ public:
     // The state the drop-down button is painted in.
     State ButtonDrawState() const;
     bool IsPopupOpen() const { return popupOpen; }
-    wcSliderPopup* Popup() const { return popup; }
+    wcSliderPopup* Popup() const;
 
     struct Layout {
         QRect label;

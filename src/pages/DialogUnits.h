@@ -1,0 +1,21 @@
+#pragma once
+// Page layouts are given in dialog units of an 8-point interface font:
+// x pixels = x units * 1.5, y pixels = y units * 1.625, rounded to the nearest pixel.
+
+#include <QRect>
+
+#include <cmath>
+
+namespace vellumo {
+
+inline int DluToPixelsX(int units) { return int(std::lround(units * 1.5)); }
+inline int DluToPixelsY(int units) { return int(std::lround(units * 1.625)); }
+
+// A rectangle given as x, y, width, height in dialog units; its edges are converted, so
+// that neighbouring controls stay neighbours.
+inline QRect DluRect(int x, int y, int width, int height) {
+    const int left = DluToPixelsX(x), top = DluToPixelsY(y);
+    return QRect(left, top, DluToPixelsX(x + width) - left, DluToPixelsY(y + height) - top);
+}
+
+}  // namespace vellumo
