@@ -21,6 +21,11 @@ public:
     bool Empty() const { return width_ <= 0 || height_ <= 0; }
     void Clear();
 
+    // Makes the picture width x height, opaque black. A size that is not positive or
+    // whose pixels would exceed kMaxPictureBytes, or memory running out, leaves the
+    // picture empty and returns false; nothing is allocated for a refused size.
+    bool Reset(int width, int height);
+
     // Row y counted from the top; 4 bytes B, G, R, A per pixel.
     uint8_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_ * 4; }
     const uint8_t* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_ * 4; }
@@ -31,6 +36,10 @@ public:
     // pixel (integer part of x, integer part of y) (truncation toward zero); coordinates outside the picture wrap around. Each
     // channel of the weighted sum is clamped to 0..255 and truncated.
     void SampleBicubic(float x, float y, uint8_t& b, uint8_t& g, uint8_t& r) const;
+
+    // Whether width x height pixels of 4 bytes stay within kMaxPictureBytes (and are
+    // positive). Decoders ask this before allocating anything for a declared size.
+    static bool SizeAllowed(long long width, long long height);
 
 private:
     int width_ = 0;

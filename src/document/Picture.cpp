@@ -1,0 +1,204 @@
+#include "document/Picture.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <new>
+
+#include "document/BmpDecoder.h"
+#include "document/JpegDecoder.h"
+#include "document/PngDecoder.h"
+
+namespace vellumo {
+
+Picture::Picture(int width, int height) { Reset(width, height); }
+
+void Picture::Clear() {
+    width_ = 0;
+    height_ = 0;
+    std::vector<uint8_t>().swap(pixels_);
+}
+
+bool Picture::SizeAllowed(long long width, long long height) {
+    if (width <= 0 || height <= 0) return false;
+    // Divide rather than multiply so that absurd declared sizes cannot overflow.
+    const unsigned long long maxPixels = kMaxPictureBytes / 4;
+    return static_cast<unsigned long long>(width) <= maxPixels / static_cast<unsigned long long>(height);
+}
+
+bool Picture::Reset(int width, int height) {
+    Clear();
+    if (!SizeAllowed(width, height)) return false;
+    const std::size_t pixelCount = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    try {
+        pixels_.resize(pixelCount * 4, 0);
+    } catch (const std::bad_alloc&) {
+        Clear();
+        return false;
+    }
+    for (std::size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
+    width_ = width;
+    height_ = height;
+    return true;
+}
+
+// ---- bicubic read -----------------------------------------------------------------
+
+namespace {
+
+// Cubic convolution kernel with parameter a = -1.
+inline double CubicKernel(double t) {
+    t = std::fabs(t);
+    const double t2 = t * t;
+    const double t3 = t2 * t;
+    if (t < 1) return 1 - 2 * t2 + t3;
+    if (t < 2) return 4 - 8 * t + 5 * t2 - t3;
+    return 0;
+}
+
+// Beyond 2^30 a float has no fractional part and truncation to int could overflow;
+// stepping back by whole periods of the picture selects the same pixels.
+inline double ReduceCoordinate(float value, int period) {
+    double v = value;
+    if (std::fabs(v) < 1073741824.0) return v;
+    if (!std::isfinite(v)) return 0;
+    return std::fmod(v, static_cast<double>(period));
+}
+
+// The four wrapped indices i-1 .. i+2 around the truncated coordinate, and their weights.
+struct Taps {
+    int index[4];
+    double weight[4];
+};
+
+inline Taps MakeTaps(double coordinate, int period) {
+    Taps taps;
+    const int whole = static_cast<int>(coordinate);  // truncation toward zero
+    const double frac = coordinate - whole;          // exact: both fit in a double
+    int base = whole % period;
+    if (base < 0) base += period;
+    for (int k = 0; k < 4; ++k) {
+        int index = base + k - 1;
+        if (index < 0) index += period;
+        while (index >= period) index -= period;  // at most twice, for 1-pixel pictures
+        taps.index[k] = index;
+        // Distance from the sample point to the tap at whole + k - 1.
+        taps.weight[k] = CubicKernel(frac - (k - 1));
+    }
+    return taps;
+}
+
+// The weights of a cubic convolution add up to one only up to rounding; without this
+// margin a constant picture of value n could read back as n - 1 after truncation. It is
+// far below anything the exact weighted sum can tell apart from the next integer.
+constexpr double kTruncationMargin = 1e-7;
+
+inline uint8_t ClampToByte(double value) {
+    value += kTruncationMargin;
+    if (!(value > 0)) return 0;
+    if (value >= 255) return 255;
+    return static_cast<uint8_t>(value);
+}
+
+}  // namespace
+
+void Picture::SampleBicubic(float x, float y, uint8_t& b, uint8_t& g, uint8_t& r) const {
+    if (Empty()) {
+        b = g = r = 0;
+        return;
+    }
+    const Taps columns = MakeTaps(ReduceCoordinate(x, width_), width_);
+    const Taps rows = MakeTaps(ReduceCoordinate(y, height_), height_);
+
+    double sumB = 0, sumG = 0, sumR = 0;
+    for (int k = 0; k < 4; ++k) {
+        const double wy = rows.weight[k];
+        if (wy == 0) continue;
+        // Sampling rows count from the bottom; storage runs from the top.
+        const uint8_t* row = Row(height_ - 1 - rows.index[k]);
+        double rowB = 0, rowG = 0, rowR = 0;
+        for (int m = 0; m < 4; ++m) {
+            const uint8_t* p = row + static_cast<std::size_t>(columns.index[m]) * 4;
+            const double wx = columns.weight[m];
+            rowB += wx * p[0];
+            rowG += wx * p[1];
+            rowR += wx * p[2];
+        }
+        sumB += wy * rowB;
+        sumG += wy * rowG;
+        sumR += wy * rowR;
+    }
+    b = ClampToByte(sumB);
+    g = ClampToByte(sumG);
+    r = ClampToByte(sumR);
+}
+
+// ---- decoding -----------------------------------------------------------------------
+
+namespace {
+
+// No picture within kMaxPictureBytes needs a file larger than this: even 16-bit RGBA
+// PNG data of the largest accepted size stays below it.
+constexpr std::size_t kMaxPictureFileBytes = 2 * kMaxPictureBytes + (std::size_t{16} << 20);
+
+bool StartsWith(std::span<const uint8_t> bytes, std::initializer_list<uint8_t> magic) {
+    if (bytes.size() < magic.size()) return false;
+    std::size_t i = 0;
+    for (uint8_t m : magic)
+        if (bytes[i++] != m) return false;
+    return true;
+}
+
+// Reads a whole regular file. FIFOs and devices are refused without blocking on them.
+bool ReadRegularFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = false;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+        static_cast<unsigned long long>(info.st_size) <= kMaxPictureFileBytes) {
+        try {
+            bytes.resize(static_cast<std::size_t>(info.st_size));
+            std::size_t done = 0;
+            while (done < bytes.size()) {
+                const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) break;  // error, or the file shrank while we read it
+                done += static_cast<std::size_t>(n);
+            }
+            bytes.resize(done);
+            ok = done > 0;
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+bool DecodePictureBytes(std::span<const uint8_t> bytes, Picture& out) {
+    out.Clear();
+    bool ok = false;
+    if (StartsWith(bytes, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}))
+        ok = DecodePng(bytes, out);
+    else if (StartsWith(bytes, {0xFF, 0xD8, 0xFF}))
+        ok = DecodeJpeg(bytes, out);
+    else if (StartsWith(bytes, {'B', 'M'}))
+        ok = DecodeBmp(bytes, out);
+    if (!ok) out.Clear();
+    return ok;
+}
+
+bool DecodePictureFile(const std::string& path, Picture& out) {
+    out.Clear();
+    std::vector<uint8_t> bytes;
+    if (!ReadRegularFile(path, bytes)) return false;
+    return DecodePictureBytes(bytes, out);
+}
+
+}  // namespace vellumo
