@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <limits>
+#include <string_view>
 #include <strings.h>
 
 namespace vellumo {
@@ -22,6 +23,48 @@ bool ParseInteger(const char* text, long long min, long long max, long long& out
     if (*end) return false;
     if (v < min || v > max) return false;
     out = v;
+    return true;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+bool EqualsIgnoringCase(std::string_view text, std::string_view word) {
+    return text.size() == word.size() && strncasecmp(text.data(), word.data(), word.size()) == 0;
+}
+
+// A plain decimal number ("-1", "0", "2.5", "1e3"), recognised without the C library so
+// that neither the process locale's decimal mark nor words like "nan" or "inf" count.
+// Reports whether its value is other than zero.
+bool ParseDecimalNumber(std::string_view text, bool& nonZero) {
+    std::size_t i = 0;
+    auto digits = [&](bool& anyNonZero) {
+        std::size_t start = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+            if (text[i] != '0') anyNonZero = true;
+            ++i;
+        }
+        return i - start;
+    };
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    bool mantissaNonZero = false;
+    std::size_t count = digits(mantissaNonZero);
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        count += digits(mantissaNonZero);
+    }
+    if (count == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        bool ignored = false;
+        if (digits(ignored) == 0) return false;
+    }
+    if (i != text.size()) return false;
+    nonZero = mantissaNonZero;
     return true;
 }
 
@@ -47,15 +90,12 @@ int ReadIntAttribute(pugi::xml_node element, const char* name, int fallback) {
 bool ReadBoolAttribute(pugi::xml_node element, const char* name, bool fallback) {
     pugi::xml_attribute a = Attribute(element, name);
     if (!a) return fallback;
-    const char* text = a.value();
-    if (strcasecmp(text, "true") == 0) return true;
-    if (strcasecmp(text, "false") == 0) return false;
-    char* end = nullptr;
-    double v = std::strtod(text, &end);
-    if (end == text) return fallback;
-    while (*end == ' ' || *end == '\t') ++end;
-    if (*end) return fallback;
-    return v != 0.0;
+    std::string_view text = TrimBlanks(a.value());
+    if (EqualsIgnoringCase(text, "true")) return true;
+    if (EqualsIgnoringCase(text, "false")) return false;
+    bool nonZero = false;
+    if (!ParseDecimalNumber(text, nonZero)) return fallback;
+    return nonZero;
 }
 
 uint32_t ReadUnsignedAttribute(pugi::xml_node element, const char* name) {
