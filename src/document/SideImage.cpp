@@ -43,7 +43,7 @@ std::string ExecutableFolder() {
     return path.substr(0, slash);
 }
 
-void SetExecutableFolderForTesting(const std::string& folder) { ExecutableFolderOverride() = folder; }
+void OverrideExecutableFolder(const std::string& folder) { ExecutableFolderOverride() = folder; }
 
 void SideImage::SetFile(const std::string& path) {
     std::string resolved = path;

@@ -35,8 +35,8 @@ public:
 };
 
 // Folder of the running executable without a trailing separator ("" if unknown).
-// Tests may point it elsewhere.
+// Tests and tools may point it elsewhere (an empty folder restores the real one).
 std::string ExecutableFolder();
-void SetExecutableFolderForTesting(const std::string& folder);
+void OverrideExecutableFolder(const std::string& folder);
 
 }  // namespace vellumo

@@ -207,7 +207,7 @@ TEST_F(CoverDocumentTest, SideColourValuesRoundTripWithRedLow) {
 }
 
 TEST_F(CoverDocumentTest, SetFileResolvesTheProgramFolder) {
-    SetExecutableFolderForTesting("/opt/vellumo");
+    OverrideExecutableFolder("/opt/vellumo");
     SideImage& side = *doc.sides[0];
     side.SetFile("%ROOT%\\Images\\BoxFront.png");
     EXPECT_EQ(side.file, "/opt/vellumo/Images/BoxFront.png");
@@ -218,7 +218,7 @@ TEST_F(CoverDocumentTest, SetFileResolvesTheProgramFolder) {
     side.SetFile("%root%\\a.png");  // letter case matters
     EXPECT_EQ(side.file, "%root%\\a.png");
     EXPECT_EQ(static_cast<TestInstance*>(doc.shapeInstance.get())->sidesChangedCalls, 3);
-    SetExecutableFolderForTesting("");
+    OverrideExecutableFolder("");
 }
 
 TEST_F(CoverDocumentTest, DefaultSidesOnlyWhenEverySideIsBlank) {

@@ -184,8 +184,8 @@ TEST(ShapeScaleOnly, ScaleIsUniform) {
 
 class DefaultSides : public ::testing::Test {
 protected:
-    void SetUp() override { SetExecutableFolderForTesting("/opt/v"); }
-    void TearDown() override { SetExecutableFolderForTesting(""); }
+    void SetUp() override { OverrideExecutableFolder("/opt/v"); }
+    void TearDown() override { OverrideExecutableFolder(""); }
 };
 
 TEST_F(DefaultSides, FilesAndColoursByFamily) {

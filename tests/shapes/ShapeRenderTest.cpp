@@ -17,7 +17,7 @@ namespace {
 // default camera: the object must cover a plausible part of the picture and face the
 // camera (an inside-out mesh would show its far side through the near one).
 TEST(ShapeRender, EveryShapeShowsItsFrontAtTheDefaultCamera) {
-    SetExecutableFolderForTesting(VELLUMO_BIN_DIR);
+    OverrideExecutableFolder(VELLUMO_BIN_DIR);
     CoverDocument doc(&Catalogue());
     auto sampler = std::make_unique<LightSampler>();
     World world(doc, *sampler);
@@ -60,7 +60,7 @@ TEST(ShapeRender, EveryShapeShowsItsFrontAtTheDefaultCamera) {
         }
         EXPECT_GT(hits, 0);
     }
-    SetExecutableFolderForTesting("");
+    OverrideExecutableFolder("");
 }
 
 }  // namespace

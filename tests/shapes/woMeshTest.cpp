@@ -61,7 +61,7 @@ public:
         AddTriangle(object, tl, tr, br);
     }
 
-    // A flat triangle with the face normal at every vertex and no texture.
+    // A flat triangle with the face normal at every vertex and picture coordinates (0, 0).
     static void AddFlat(ModelObject& object, Vec3 p0, Vec3 p1, Vec3 p2) {
         const Vec3 n = Normalize(Cross(p0 - p1, p2 - p1));
         AddTriangle(object, {p0, n, {}}, {p1, n, {}}, {p2, n, {}});
@@ -418,6 +418,33 @@ TEST(woMeshTest, RaysFromInsideAClosedRoomAlwaysFindTheWallTheyLeaveThrough) {
     EXPECT_GT(checked, 900);
 }
 
+TEST(woMeshTest, ShadowRaysLeavingAConvexSurfaceAreNeverBlockedByIt) {
+    auto model = MakeSphere(24, 12);
+    woMesh mesh(*model);
+    mesh.Build(1.2f, 0.8f, 1.0f);
+    std::mt19937 rng(4242);
+    std::uniform_real_distribution<float> aim(-0.3f, 0.3f);
+    int checked = 0;
+    for (int i = 0; i < 500; ++i) {
+        // Find a surface point the way the renderer does: with a camera-like ray.
+        const Vec3 eye = RandomUnit(rng) * 4.0f + Vec3{0, 0, 0.5f};
+        const Vec3 target{aim(rng), aim(rng), 0.5f + aim(rng)};
+        Hit hit;
+        if (!mesh.Intersect(MakeRay(eye, Normalize(target - eye), 0), hit)) continue;
+        // Leave it 0.001 along the shading normal into the facet's open half-space, which
+        // the convex mesh never reaches into.
+        const Vec3 facet = Normalize(hit.triangle->normal);
+        Vec3 d = RandomUnit(rng);
+        if (Dot(d, facet) <= 0.05f) d = Normalize(d - facet * (2.0f * Dot(d, facet) - 0.1f));
+        const Ray shadow = MakeRay(hit.point + hit.normal * 0.001f, d, 0);
+        EXPECT_FALSE(mesh.Occluded(shadow)) << "ray " << i;
+        Hit again;
+        EXPECT_FALSE(mesh.Intersect(shadow, again)) << "ray " << i;
+        ++checked;
+    }
+    EXPECT_GT(checked, 400);
+}
+
 // ---- scaling ----------------------------------------------------------------------
 
 TEST(woMeshTest, StretchingAlongXDoublesHitXAndKeepsEverythingElse) {
@@ -658,17 +685,23 @@ TEST(woMeshTest, TreeCollapsesUselessSplitsAndDropsEmptyHalves) {
     ExpectVecNear(upperX.boxMin, {2 - pad, -pad, -pad}, 1e-6f);
     ExpectVecNear(upperX.boxMax, {4 + pad, 4 + pad, pad}, 1e-6f);
 
-    // Rays into every leaf agree with testing every triangle.
+    // Rays into every leaf, from both sides: each target is found from its front side
+    // only, as testing every triangle finds it.
     const Vec3 targets[] = {{3.5f, 3.1f, 0}, {2.1f, 3.9f, 0}, {0.3f, 3.5f, 0}, {0.5f, 0.1f, 0}, {1.0f, 0.5f, 0}};
+    int hits = 0;
     for (const Vec3& t : targets) {
         for (float dz : {-1.0f, 1.0f}) {
             const Ray ray = MakeRay(t + Vec3{0.1f, 0.05f, dz}, Normalize(Vec3{-0.1f, -0.05f, -dz}), 0);
             Hit hit;
             const Reference expected = BruteForceClosest(mesh, ray);
             ASSERT_EQ(mesh.Intersect(ray, hit), expected.hit);
-            if (expected.hit) EXPECT_EQ(hit.distance, expected.distance);
+            if (expected.hit) {
+                ++hits;
+                EXPECT_EQ(hit.distance, expected.distance);
+            }
         }
     }
+    EXPECT_EQ(hits, 5);
 }
 
 TEST(woMeshTest, TrianglesThatAllSpanTheBoxStayInOneLeaf) {
@@ -735,7 +768,9 @@ TEST(woMeshTest, TreeObeysItsBuildRulesOnRandomModels) {
         std::size_t leaves = 0;
         for (std::size_t i = 0; i < nodes.size(); ++i) {
             const MeshNode& node = nodes[i];
-            if (i > 0) EXPECT_FALSE(node.triangles.empty());
+            if (i > 0) {
+                EXPECT_FALSE(node.triangles.empty());
+            }
             if (node.IsLeaf()) {
                 ++leaves;
                 continue;
