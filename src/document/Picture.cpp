@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <new>
@@ -49,13 +50,13 @@ bool Picture::Reset(int width, int height) {
 
 namespace {
 
-// Cubic convolution kernel with parameter a = -1.
+// Cubic convolution kernel with parameter a = -1, and its two pieces.
+inline double KernelInner(double t) { return 1 - 2 * t * t + t * t * t; }         // |t| <= 1
+inline double KernelOuter(double t) { return 4 - 8 * t + 5 * t * t - t * t * t; }  // 1 <= |t| <= 2
 inline double CubicKernel(double t) {
     t = std::fabs(t);
-    const double t2 = t * t;
-    const double t3 = t2 * t;
-    if (t < 1) return 1 - 2 * t2 + t3;
-    if (t < 2) return 4 - 8 * t + 5 * t2 - t3;
+    if (t < 1) return KernelInner(t);
+    if (t < 2) return KernelOuter(t);
     return 0;
 }
 
@@ -78,15 +79,30 @@ inline Taps MakeTaps(double coordinate, int period) {
     Taps taps;
     const int whole = static_cast<int>(coordinate);  // truncation toward zero
     const double frac = coordinate - whole;          // exact: both fit in a double
-    int base = whole % period;
-    if (base < 0) base += period;
+    if (frac >= 0) {
+        // Distances 1 + t, t, 1 - t, 2 - t each fall in one piece of the kernel.
+        taps.weight[0] = KernelOuter(1 + frac);
+        taps.weight[1] = KernelInner(frac);
+        taps.weight[2] = KernelInner(1 - frac);
+        taps.weight[3] = KernelOuter(2 - frac);
+    } else {
+        // Truncation toward zero leaves negative coordinates above their taps' centre.
+        for (int k = 0; k < 4; ++k) taps.weight[k] = CubicKernel(frac - (k - 1));
+    }
+    int base = whole;
+    if (base < 0 || base >= period) {
+        base %= period;
+        if (base < 0) base += period;
+    }
+    if (base >= 1 && base + 2 < period) {
+        for (int k = 0; k < 4; ++k) taps.index[k] = base + k - 1;
+        return taps;
+    }
     for (int k = 0; k < 4; ++k) {
         int index = base + k - 1;
         if (index < 0) index += period;
         while (index >= period) index -= period;  // at most twice, for 1-pixel pictures
         taps.index[k] = index;
-        // Distance from the sample point to the tap at whole + k - 1.
-        taps.weight[k] = CubicKernel(frac - (k - 1));
     }
     return taps;
 }
@@ -95,6 +111,13 @@ inline Taps MakeTaps(double coordinate, int period) {
 // margin a constant picture of value n could read back as n - 1 after truncation. It is
 // far below anything the exact weighted sum can tell apart from the next integer.
 constexpr double kTruncationMargin = 1e-7;
+
+// Bytes as doubles by lookup, cheaper than converting each of the 48 reads.
+constexpr auto kByteValue = [] {
+    std::array<double, 256> table{};
+    for (int i = 0; i < 256; ++i) table[i] = i;
+    return table;
+}();
 
 inline uint8_t ClampToByte(double value) {
     value += kTruncationMargin;
@@ -113,19 +136,21 @@ void Picture::SampleBicubic(float x, float y, uint8_t& b, uint8_t& g, uint8_t& r
     const Taps columns = MakeTaps(ReduceCoordinate(x, width_), width_);
     const Taps rows = MakeTaps(ReduceCoordinate(y, height_), height_);
 
+    const std::size_t offset[4] = {
+        static_cast<std::size_t>(columns.index[0]) * 4, static_cast<std::size_t>(columns.index[1]) * 4,
+        static_cast<std::size_t>(columns.index[2]) * 4, static_cast<std::size_t>(columns.index[3]) * 4};
     double sumB = 0, sumG = 0, sumR = 0;
     for (int k = 0; k < 4; ++k) {
         const double wy = rows.weight[k];
-        if (wy == 0) continue;
         // Sampling rows count from the bottom; storage runs from the top.
-        const uint8_t* row = Row(height_ - 1 - rows.index[k]);
+        const uint8_t* row = pixels_.data() + static_cast<std::size_t>(height_ - 1 - rows.index[k]) * width_ * 4;
         double rowB = 0, rowG = 0, rowR = 0;
         for (int m = 0; m < 4; ++m) {
-            const uint8_t* p = row + static_cast<std::size_t>(columns.index[m]) * 4;
+            const uint8_t* p = row + offset[m];
             const double wx = columns.weight[m];
-            rowB += wx * p[0];
-            rowG += wx * p[1];
-            rowR += wx * p[2];
+            rowB += wx * kByteValue[p[0]];
+            rowG += wx * kByteValue[p[1]];
+            rowR += wx * kByteValue[p[2]];
         }
         sumB += wy * rowB;
         sumG += wy * rowG;
