@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -745,6 +746,23 @@ const Product kProducts[] = {
     {"dvd-box-sep", DvdBoxSeparate}, {"cd-box", CdBox},
 };
 
+// Writes the complete file beside the old one, then renames it over, so that a failed
+// run never leaves a half-written model behind.
+bool WriteModel(const std::filesystem::path& path, const ModelWriter& model) {
+    const std::vector<uint8_t> bytes = model.Bytes();
+    std::filesystem::path part = path;
+    part += ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(part, path, error);
+    if (error) std::filesystem::remove(part, error);
+    return !error;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -753,9 +771,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path folder = argv[1];
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
     for (const Product& product : kProducts) {
         const std::filesystem::path path = folder / (std::string(product.name) + ".mdl");
-        if (!product.make().Save(path.string())) {
+        if (!WriteModel(path, product.make())) {
             std::fprintf(stderr, "make_box_models: cannot write %s\n", path.string().c_str());
             return 1;
         }
