@@ -1,6 +1,10 @@
 #include "document/ProjectFile.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "document/CoverDocument.h"
@@ -73,6 +77,26 @@ pugi::xml_node AppendElement(pugi::xml_node parent, const char* name) {
     pugi::xml_node node = parent.append_child(name);
     if (!node) throw std::bad_alloc();
     return node;
+}
+
+// Reads a regular file whole. Returns 0 or the errno of the failing step; a folder or a
+// special file is unreadable as a project (EISDIR, EINVAL).
+int ReadWholeFile(const std::string& path, std::string& text) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    struct stat info {};
+    int error = ::fstat(fd, &info) != 0 ? errno : 0;
+    if (error == 0 && !S_ISREG(info.st_mode)) error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    char buffer[65536];
+    while (error == 0) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = errno;
+        if (n <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return error;
 }
 
 // ---- reading ----------------------------------------------------------------------
@@ -310,7 +334,9 @@ FileResult LoadProject(CoverDocument& document, const std::string& path) {
         std::string failure;
         std::unique_ptr<pugi::xml_document> xml = CreateXmlDocument(failure);
         if (!xml) return FileResult::Failure(failure);
-        pugi::xml_parse_result parsed = xml->load_file(path.c_str(), pugi::parse_default, pugi::encoding_auto);
+        std::string text;
+        if (ReadWholeFile(path, text) != 0) return FileResult::Failure(LoadFailureText(path));
+        pugi::xml_parse_result parsed = xml->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
         if (IsUnreadableOrMalformed(parsed.status)) return FileResult::Failure(LoadFailureText(path));
         if (!parsed) return FileResult::Failure(ErrorCodeText(ErrorCodeFromParseStatus(parsed.status)));
         ReadDocument(document, *xml, baseFolder);

@@ -59,6 +59,11 @@ void SyncFolder(const std::string& folder) {
 int ReplaceFileContents(const std::string& path, std::string_view bytes) {
     if (path.empty()) return ENOENT;
     const std::string target = FinalTarget(path);
+    // Only a regular file is ever replaced: renaming over a device or a pipe would swap
+    // the special file itself for a plain one.
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+        return S_ISDIR(existing.st_mode) ? EISDIR : EINVAL;
     const std::string folder = FolderOf(target);
     const std::size_t slash = target.find_last_of('/');
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);

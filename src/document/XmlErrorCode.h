@@ -6,14 +6,15 @@
 // | source                                  | code                                  |
 // |-----------------------------------------|---------------------------------------|
 // | file system, errno e (open, write, ...) | 0x80070000 | (e & 0xFFFF)             |
+// |   (ENOMEM counts as out of memory)      |                                       |
 // |   e.g. EACCES 13 / ENOSPC 28 / EROFS 30 | 0x8007000D / 0x8007001C / 0x8007001E  |
 // | out of memory (parser or std::bad_alloc)| 0x8007000E                            |
 // | any other failure of the engine         | 0x80004005                            |
-// | pugixml parse status s (s = 1 .. 15)    | 0xC00CE500 + s                        |
+// | pugixml parse status s (s = 1 .. 16)    | 0xC00CE500 + s                        |
 // |   file not found 1, I/O error 2         | 0xC00CE501, 0xC00CE502                |
 // |   out of memory 3                       | 0x8007000E (as above)                 |
 // |   internal error 4                      | 0x80004005 (as above)                 |
-// |   malformed text 5 .. 15                | 0xC00CE505 .. 0xC00CE50F              |
+// |   malformed text 5 .. 16                | 0xC00CE505 .. 0xC00CE510              |
 //
 // A file that cannot be read or is not well-formed is reported as "Error loading
 // project\n<path>" (project) or "Unable to load preset" (preset) rather than by its code;
