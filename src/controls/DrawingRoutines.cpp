@@ -141,8 +141,13 @@ void DrawLabelText(QPainter& painter, const QRect& rect, const QString& text, bo
     painter.setClipRect(rect, Qt::IntersectClip);
     painter.setPen(enabled ? WindowTextColour(palette) : kGreyText);
     const Qt::Alignment horizontal = alignment & Qt::AlignHorizontal_Mask;
+    // Text that does not fit ends in an ellipsis rather than in half a letter.
+    const QFontMetrics metrics = painter.fontMetrics();
+    const QString shown = metrics.horizontalAdvance(text) <= rect.width()
+                              ? text
+                              : metrics.elidedText(text, Qt::ElideRight, rect.width());
     painter.drawText(rect, int(horizontal ? horizontal : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine,
-                     text);
+                     shown);
     painter.restore();
 }
 

@@ -87,7 +87,7 @@ inline const QColor kGreyText(0x6D, 0x6D, 0x6D);
 
 // One line of text over whatever lies behind it (the page gradient), in the window-text
 // colour or grey when disabled; `alignment` chooses left, centre or right, always centred
-// vertically. Text longer than the rectangle is clipped at its edges.
+// vertically. Text longer than the rectangle ends in an ellipsis.
 void DrawLabelText(QPainter& painter, const QRect& rect, const QString& text, bool enabled,
                    const QPalette& palette, Qt::Alignment alignment = Qt::AlignLeft);
 

@@ -20,6 +20,8 @@ void MakeLineEditTransparent(QLineEdit& edit) {
 
 Edit::Edit(QWidget* parent) : QLineEdit(parent) {
     MakeLineEditTransparent(*this);
+    // The text starts at the top of its area, level with the label beside it.
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
     RecalculateFrame();
 }
 

@@ -194,7 +194,7 @@ void IconList::DrawScrollButton(QPainter& painter, const QRect& rect, ScrollButt
 }
 
 void IconList::DrawTile(QPainter& painter, const QRect& cell, int index) const {
-    const QRect tile = cell.adjusted(2, 2, -2, -2);
+    const QRect tile = cell.adjusted(1, 1, -1, -1);
     if (index == selected)
         DrawGlossyFrame(painter, tile, palettes::Orange(kSelectedTileBorder));
     else if (index == hot)
@@ -204,7 +204,7 @@ void IconList::DrawTile(QPainter& painter, const QRect& cell, int index) const {
         painter.setPen(QColor(0xD0, 0xD0, 0xD0));
         painter.drawRect(tile.adjusted(0, 0, -1, -1));
     }
-    const QRect inner = tile.adjusted(3, 3, -3, -3);
+    const QRect inner = tile.adjusted(4, 4, -4, -4);
     painter.fillRect(inner, Qt::white);
 
     const Item& item = items[size_t(index)];

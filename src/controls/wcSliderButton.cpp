@@ -35,6 +35,8 @@ GlossyPalette ButtonPalette(wcSliderButton::State state) {
 
 wcSliderButton::wcSliderButton(QWidget* parent) : QLineEdit(parent) {
     MakeLineEditTransparent(*this);
+    // The text starts at the top of its area, level with the label beside it.
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setMouseTracking(true);
     setText(FormatValue(value));
     connect(this, &QLineEdit::textChanged, this, &wcSliderButton::TakeValueFromText);

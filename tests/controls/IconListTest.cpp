@@ -94,7 +94,7 @@ TEST_F(GalleryTest, SetSelectionShowsTheRowWithoutTellingThePage) {
     EXPECT_EQ(selected.count(), 0);
     const QImage image = test::Grab(*gallery);
     const QRect cell = gallery->CellRect(gallery->ComputeLayout(), 1);
-    EXPECT_TRUE(ColourNear(PixelAt(image, cell.center().x(), cell.top() + 2), QColor(0x9F, 0x75, 0x59)))
+    EXPECT_TRUE(ColourNear(PixelAt(image, cell.center().x(), cell.top() + 1), QColor(0x9F, 0x75, 0x59)))
         << "orange tile frame of the selected item";
     EXPECT_EQ(PixelAt(image, cell.center().x(), cell.top() + 4 + 2 + 26), QColor(0x30, 0x60, 0x90)) << "its icon";
 }
