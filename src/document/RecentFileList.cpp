@@ -63,9 +63,8 @@ std::string RecentDisplayName(const std::string& path, const std::string& curren
     // 1. The kept head: the root with the first folder ("/home"), or nothing for a file
     //    that lies directly in the root.
     std::size_t headEnd = 0;
-    std::size_t firstFolderEnd = path.find('/', 1);
-    if (!path.empty() && path[0] == '/' && firstFolderEnd != std::string::npos && firstFolderEnd < slash)
-        headEnd = firstFolderEnd;
+    const std::size_t firstFolderEnd = path.find('/', 1);
+    if (path[0] == '/' && firstFolderEnd != std::string::npos) headEnd = firstFolderEnd;
     const std::string head = path.substr(0, headEnd);
     const std::size_t ellipsis = std::char_traits<char>::length(kEllipsis);
 
