@@ -34,7 +34,7 @@ namespace vellumo {
 bool Parse(const uint8_t* data, std::size_t length, Model& model);
 
 // Fills the model from the embedded resource of type "objects" with that name (letter
-// case ignored). A missing or damaged resource leaves an empty model and returns false.
+// case ignored), as Parse does. A missing resource leaves an empty model and returns false.
 bool LoadModel(std::string_view resourceName, Model& model);
 
 // Makes target an independent deep copy of source; target's previous objects are freed.
