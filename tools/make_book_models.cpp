@@ -252,6 +252,18 @@ UMap PartU(const Profile& pr) {
     return m;
 }
 
+// Where back, spine and front fall in a wrapped cover picture, and the picture aspect
+// (unrolled width to height) that maps it without stretching.
+std::string DescribeWrap(const Profile& pr, double height) {
+    std::array<double, 3> length{};
+    for (std::size_t k = 0; k < pr.Segments(); ++k) length[static_cast<int>(pr.parts[k])] += pr.SegmentLength(k);
+    double total = length[0] + length[1] + length[2];
+    char text[160];
+    std::snprintf(text, sizeof text, "cover picture: back u 0..%.4f, spine ..%.4f, front ..1; aspect %.4f : 1",
+                  length[0] / total, (length[0] + length[1]) / total, total / height);
+    return text;
+}
+
 // Where each part's triangles go: all into one cover, or one object per part.
 using PartTargets = std::array<Surface*, 3>;
 
@@ -430,6 +442,7 @@ struct HardBookStyle {
 
 struct BookParts {
     Surface cover, front, side, back, paper, leaves;
+    std::string coverLayout;  // where back, spine and front lie in a wrapped cover picture
 
     PartTargets Targets(bool separate) {
         if (separate) return {&back, &side, &front};
@@ -533,6 +546,7 @@ BookParts HardBook(const HardBookSize& size, bool separate, const HardBookStyle&
     HardCoverSection sec = ClosedHardSection(size, st);
     UMap um = separate ? PartU(sec.outer) : WrapU(sec.outer);
     HardCoverResult cover = BuildHardCover(sec, size.height, st.square, um, parts.Targets(separate));
+    if (!separate) parts.coverLayout = DescribeWrap(sec.outer, size.height);
     BuildClosedPages(sec, cover, size, st, parts.leaves);
     return parts;
 }
@@ -751,6 +765,7 @@ BookParts OpenedBook(double width, double depth, const OpenedBookStyle& st = {})
     HardCoverSection sec = OpenedCoverSection(g.angle, g.boardWidth, st);
     UMap um = WrapU(sec.outer);
     BuildHardCover(sec, st.height, st.hard.square, um, parts.Targets(false));
+    parts.coverLayout = DescribeWrap(sec.outer, st.height);
     OpenHalf right = OpenedHalf(sec, g.angle, st.hard.square, st);
     BuildOpenedPages(right, g.angle, st, parts.paper, parts.leaves);
     return parts;
@@ -819,6 +834,7 @@ BookParts SoftBook(const SoftBookSize& size, bool separate, const SoftBookStyle&
     BookParts parts;
     PartTargets targets = parts.Targets(separate);
     UMap um = separate ? PartU(pr) : WrapU(pr);
+    if (!separate) parts.coverLayout = DescribeWrap(pr, H);
     const double vTop = 1.0 - kBorderInset, vBottom = kBorderInset;
 
     Extrude(pr, um, 0, pr.Segments(), 0, H, 0, 1, targets);
@@ -1010,7 +1026,8 @@ WriterObject Weld(const std::string& name, const Surface& s, P3 shift) {
     return o;
 }
 
-bool WriteModel(const std::filesystem::path& folder, const std::string& file, const std::vector<NamedSurface>& objects) {
+bool WriteModel(const std::filesystem::path& folder, const std::string& file, const std::vector<NamedSurface>& objects,
+                const std::string& note = {}) {
     std::vector<Surface*> all;
     for (const NamedSurface& o : objects) all.push_back(const_cast<Surface*>(o.surface));
     Box b = BoundsOf(all);
@@ -1026,6 +1043,7 @@ bool WriteModel(const std::filesystem::path& folder, const std::string& file, co
     }
     P3 size = b.Size();
     std::printf("  size %.4f x %.4f x %.4f  width/height %.3f%%\n", size.x, size.y, size.z, 100 * size.x / size.z);
+    if (!note.empty()) std::printf("%16s %s\n", "", note.c_str());
 
     std::filesystem::path target = folder / (file + ".mdl");
     std::filesystem::path temporary = folder / (file + ".mdl.tmp");
@@ -1055,16 +1073,18 @@ int main(int argc, char** argv) {
     BookParts softStack = SoftStack();
 
     bool ok = true;
-    ok &= WriteModel(folder, "book", {{"Cover", &book.cover}, {"Leaves", &book.leaves}});
+    ok &= WriteModel(folder, "book", {{"Cover", &book.cover}, {"Leaves", &book.leaves}}, book.coverLayout);
     ok &= WriteModel(folder, "book-sep",
                      {{"Front", &bookSep.front}, {"Side", &bookSep.side}, {"Back", &bookSep.back},
                       {"Leaves", &bookSep.leaves}});
-    ok &= WriteModel(folder, "thinbook", {{"Cover", &thin.cover}, {"Paper", &thin.paper}, {"Leaves", &thin.leaves}});
+    ok &= WriteModel(folder, "thinbook", {{"Cover", &thin.cover}, {"Paper", &thin.paper}, {"Leaves", &thin.leaves}},
+                     thin.coverLayout);
     ok &= WriteModel(folder, "thinbook-sep",
                      {{"Front", &thinSep.front}, {"Side", &thinSep.side}, {"Back", &thinSep.back},
                       {"Paper", &thinSep.paper}, {"Leaves", &thinSep.leaves}});
     ok &= WriteModel(folder, "book-opened",
-                     {{"Cover", &opened.cover}, {"Paper", &opened.paper}, {"Leaves", &opened.leaves}});
+                     {{"Cover", &opened.cover}, {"Paper", &opened.paper}, {"Leaves", &opened.leaves}},
+                     opened.coverLayout);
     ok &= WriteModel(folder, "book-stack",
                      {{"Cover", &hardStack.cover}, {"Paper", &hardStack.paper}, {"Leaves", &hardStack.leaves}});
     ok &= WriteModel(folder, "thinbook-stack",
