@@ -18,7 +18,10 @@
 // Model space: z up, every model stands on z = 0 and is centred on x = 0 and y = 0; fronts
 // face -y. A standing book has its spine at -x and its fore-edge at +x. Every book is a
 // vertical extrusion of a cross-section in the xy plane, capped at head and tail; stacked
-// books are turned and moved copies. Triangles are wound so that (P0 - P1) x (P2 - P1)
+// books are turned and moved copies. The opened book stands on its tail, opened like a V
+// toward the viewer with the spine at the back; the hard stack is two lying books with the
+// opened book standing on top, the soft stack two lying paperbacks with a third standing on
+// top, its front to the viewer. Triangles are wound so that (P0 - P1) x (P2 - P1)
 // points out of the model, and the union of a model's objects is closed, so a ray from
 // outside always meets the outer side of a triangle first.
 //
@@ -44,7 +47,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "ModelWriter.h"
@@ -91,7 +93,6 @@ P2 Unit(P2 a) {
 }
 // The right-hand normal of a direction seen from above: sections keep the solid on the left.
 P2 RightNormal(P2 d) { return Unit({d.y, -d.x}); }
-P2 Lerp(P2 a, P2 b, double t) { return a + (b - a) * t; }
 P2 MirrorX(P2 a) { return {-a.x, a.y}; }
 
 struct P3 {
@@ -568,11 +569,6 @@ struct OpenedBookStyle {
     int spineSegments = 8;         // even
 };
 
-struct OpenedSection {
-    HardCoverSection cover;
-    P2 pageCornerBack, pageCornerFront;  // where page block, board and fore-edge meet
-};
-
 // The section for boards at `angle` from the x axis and `boardWidth` wide, the spine's
 // outer middle at the origin.
 HardCoverSection OpenedCoverSection(double angle, double boardWidth, const OpenedBookStyle& st) {
@@ -900,7 +896,8 @@ struct Box {
     P3 Size() const { return hi - lo; }
 };
 
-Box BoundsOf(const std::vector<Surface*>& surfaces) {
+template <typename Surfaces>
+Box BoundsOf(const Surfaces& surfaces) {
     Box b;
     for (const Surface* s : surfaces)
         for (const Triangle& t : s->triangles)
@@ -1028,8 +1025,8 @@ WriterObject Weld(const std::string& name, const Surface& s, P3 shift) {
 
 bool WriteModel(const std::filesystem::path& folder, const std::string& file, const std::vector<NamedSurface>& objects,
                 const std::string& note = {}) {
-    std::vector<Surface*> all;
-    for (const NamedSurface& o : objects) all.push_back(const_cast<Surface*>(o.surface));
+    std::vector<const Surface*> all;
+    for (const NamedSurface& o : objects) all.push_back(o.surface);
     Box b = BoundsOf(all);
     P3 shift{-(b.lo.x + b.hi.x) / 2, -(b.lo.y + b.hi.y) / 2, -b.lo.z};
 
