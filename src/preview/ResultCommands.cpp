@@ -98,9 +98,10 @@ bool SaveResultImage(QWidget* parent, const Screen& screen, const ResultUi& ui) 
 
 bool CopyResultToClipboard(QWidget* parent, const Screen& screen, const ResultUi& ui) {
     Picture picture;
-    std::unique_ptr<QMimeData> data;
-    if (screen.BuildExportPicture(picture)) data = MakeClipboardData(picture);
-    if (data && ui.placeOnClipboard(data.release())) return true;
+    if (!screen.BuildExportPicture(picture)) return false;
+    std::unique_ptr<QMimeData> data = MakeClipboardData(picture);
+    if (!data) return false;
+    if (ui.placeOnClipboard(data.release())) return true;
     ui.showMessage(parent, QMessageBox::Warning, QString::fromLatin1(result_texts::kWarningCaption),
                    QString::fromLatin1(result_texts::kClipboardBusy));
     return false;

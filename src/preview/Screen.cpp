@@ -63,7 +63,7 @@ void Screen::UpdateComposite() {
 bool Screen::Compose(Picture& destination, int destinationWidth, int destinationHeight, bool exportMode) const {
     ComposeOptions options;
     options.target = exportMode ? ComposeTarget::Export : ComposeTarget::Screen;
-    options.frame = frame_;
+    options.frame = OutputFrame();
     options.dimOutsideFrame = dimOutsideFrame_;
     return vellumo::Compose(render_, background_.Background(document_.backgroundMode), options, destinationWidth,
                             destinationHeight, destination);
@@ -78,19 +78,19 @@ void Screen::SetOutputSize(int outputWidth, int outputHeight) {
     outputWidth_ = outputWidth;
     outputHeight_ = outputHeight;
     outputSizeGiven_ = true;
-    PlaceOutputFrame();
     UpdateComposite();
     update();
 }
 
-void Screen::PlaceOutputFrame() {
-    frame_ = outputSizeGiven_ ? ComputeOutputFrame(width(), height(), outputWidth_, outputHeight_) : FrameRect{};
+FrameRect Screen::OutputFrame() const {
+    return outputSizeGiven_ ? ComputeOutputFrame(width(), height(), outputWidth_, outputHeight_) : FrameRect{};
 }
 
 ViewFractions Screen::GetViewFractions() const {
     const float w = static_cast<float>(width()), h = static_cast<float>(height());
     if (w <= 0 || h <= 0) return {};
-    return {h / w, static_cast<float>(frame_.Width()) / w, static_cast<float>(frame_.Height()) / h};
+    const FrameRect frame = OutputFrame();
+    return {h / w, static_cast<float>(frame.Width()) / w, static_cast<float>(frame.Height()) / h};
 }
 
 void Screen::OnBackgroundChanged() {
@@ -104,6 +104,8 @@ void Screen::OnBackgroundChanged() {
 void Screen::SetAcceptFileDrops(bool accept) { setAcceptDrops(accept); }
 
 void Screen::paintEvent(QPaintEvent*) {
+    // A size change not yet announced (a hidden window resized) recomposes once here.
+    if (composite_.Width() != width() || composite_.Height() != height()) UpdateComposite();
     if (composite_.Empty()) return;
     QPainter painter(this);
     if (!painter.isActive()) return;
@@ -116,7 +118,6 @@ void Screen::paintEvent(QPaintEvent*) {
 
 void Screen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    PlaceOutputFrame();
     UpdateComposite();
 }
 

@@ -60,7 +60,8 @@ public:
 
     const Picture& RenderPicture() const { return render_; }
     const Picture& CompositePicture() const { return composite_; }
-    FrameRect OutputFrame() const { return frame_; }
+    // Where the final picture lies in the client area; empty before an output size is given.
+    FrameRect OutputFrame() const;
     bool DimsOutsideFrame() const { return dimOutsideFrame_; }
     bool IsDragging() const { return drag_ != Drag::None; }
     CoverDocument& Document() const { return document_; }
@@ -82,8 +83,6 @@ protected:
 private:
     enum class Drag { None, Left, Middle };
 
-    void PlaceOutputFrame();
-
     CoverDocument& document_;
     Picture render_;
     Picture composite_;
@@ -93,7 +92,6 @@ private:
     int outputWidth_ = 1;
     int outputHeight_ = 1;
     bool outputSizeGiven_ = false;
-    FrameRect frame_;
     const bool dimOutsideFrame_;
 };
 
