@@ -13,7 +13,6 @@ namespace art {
 struct MarkStyle {
     bool tile = true;        // the rounded-square background of the application icon
     bool reflection = true;  // the mirrored package under the floor line
-    bool chevron = true;     // the "V" printed on the front
     bool shadow = true;      // the soft shadow of the tile
 };
 
@@ -31,7 +30,7 @@ inline QPolygonF Face(const std::array<QPointF, 4>& f, const QTransform& t) {
 }
 
 // The package's faces, drawn through `t` (unit square to pixels).
-inline void PaintPackage(QPainter& p, const QTransform& t, qreal px, bool chevron) {
+inline void PaintPackage(QPainter& p, const QTransform& t, qreal px) {
     const QPolygonF front = Face(kFront, t), side = Face(kSide, t), top = Face(kTop, t);
     p.setPen(Qt::NoPen);
 
@@ -50,27 +49,25 @@ inline void PaintPackage(QPainter& p, const QTransform& t, qreal px, bool chevro
     p.setBrush(QColor(246, 244, 255));
     p.drawPolygon(top);
 
-    if (chevron) {
-        // The chevron is drawn in the front face's own square, mapped onto the face.
-        QTransform onFront;
-        QPolygonF unit({QPointF(0, 0), QPointF(1, 0), QPointF(1, 1), QPointF(0, 1)});
-        if (QTransform::quadToQuad(unit, front, onFront)) {
-            QPainterPath v;
-            v.moveTo(0.16, 0.2);
-            v.lineTo(0.38, 0.2);
-            v.lineTo(0.5, 0.56);
-            v.lineTo(0.62, 0.2);
-            v.lineTo(0.84, 0.2);
-            v.lineTo(0.6, 0.8);
-            v.lineTo(0.4, 0.8);
-            v.closeSubpath();
-            QLinearGradient vf(onFront.map(QPointF(0, 0.2)), onFront.map(QPointF(1, 0.8)));
-            vf.setColorAt(0.0, QColor(25, 214, 200));
-            vf.setColorAt(0.5, QColor(72, 120, 255));
-            vf.setColorAt(1.0, QColor(226, 70, 208));
-            p.setBrush(vf);
-            p.drawPath(onFront.map(v));
-        }
+    // The chevron is drawn in the front face's own square, mapped onto the face.
+    QTransform onFront;
+    QPolygonF unit({QPointF(0, 0), QPointF(1, 0), QPointF(1, 1), QPointF(0, 1)});
+    if (QTransform::quadToQuad(unit, front, onFront)) {
+        QPainterPath v;
+        v.moveTo(0.16, 0.2);
+        v.lineTo(0.38, 0.2);
+        v.lineTo(0.5, 0.56);
+        v.lineTo(0.62, 0.2);
+        v.lineTo(0.84, 0.2);
+        v.lineTo(0.6, 0.8);
+        v.lineTo(0.4, 0.8);
+        v.closeSubpath();
+        QLinearGradient vf(onFront.map(QPointF(0, 0.2)), onFront.map(QPointF(1, 0.8)));
+        vf.setColorAt(0.0, QColor(25, 214, 200));
+        vf.setColorAt(0.5, QColor(72, 120, 255));
+        vf.setColorAt(1.0, QColor(226, 70, 208));
+        p.setBrush(vf);
+        p.drawPath(onFront.map(v));
     }
     // Crisp light edges where the faces meet.
     if (px >= 24) {
@@ -195,7 +192,7 @@ inline void PaintVellumoMark(QPainter& p, const QRectF& box, const MarkStyle& st
         p.drawEllipse(c, art.width() * 0.34, art.width() * 0.34);
         p.restore();
     }
-    mark_detail::PaintPackage(p, t, px, style.chevron);
+    mark_detail::PaintPackage(p, t, px);
     p.restore();
 }
 
