@@ -22,14 +22,17 @@ std::string PresetName(int index) {
 }  // namespace
 
 FileResult LoadPreset(CoverDocument& document, int index) {
-    try {
-        std::span<const unsigned char> bytes = resources::Find(kPresetType, PresetName(index));
-        if (bytes.empty()) return FileResult::Failure(kPresetLoadFailure);
+    std::span<const unsigned char> bytes = resources::Find(kPresetType, PresetName(index));
+    if (bytes.empty()) return FileResult::Failure(kPresetLoadFailure);
+    return ApplyPresetText(document, bytes);
+}
 
+FileResult ApplyPresetText(CoverDocument& document, std::span<const unsigned char> text) {
+    try {
         std::string failure;
         std::unique_ptr<pugi::xml_document> xml = CreateXmlDocument(failure);
         if (!xml) return FileResult::Failure(failure);
-        pugi::xml_parse_result parsed = xml->load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
+        pugi::xml_parse_result parsed = xml->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
         if (IsUnreadableOrMalformed(parsed.status)) return FileResult::Failure(kPresetLoadFailure);
         if (!parsed) return FileResult::Failure(ErrorCodeText(ErrorCodeFromParseStatus(parsed.status)));
 

@@ -2,6 +2,8 @@
 // The twelve built-in presets: XML resources "preset01" .. "preset12" of type
 // "preset-box" in the older project layout, applied over the current document.
 
+#include <span>
+
 #include "document/FileResult.h"
 
 namespace vellumo {
@@ -17,5 +19,8 @@ inline constexpr const char* kPresetLoadFailure = "Unable to load preset";
 // `changed` are left set. Failure texts: "Unable to load preset" when the resource is
 // missing or not well-formed (document unchanged), "Error: 0x%08X" for an engine failure.
 FileResult LoadPreset(CoverDocument& document, int index);
+
+// The reading half of LoadPreset for a preset text already in memory; the same failures.
+FileResult ApplyPresetText(CoverDocument& document, std::span<const unsigned char> text);
 
 }  // namespace vellumo

@@ -1,6 +1,8 @@
 #include "document/ProjectFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
@@ -57,11 +59,17 @@ constexpr const char* kRootName = "cover";
 constexpr float kChannelScale = 255.0f;
 
 // Older-form offsets were stored with a bias.
-constexpr int kOldPerspectiveBase = 100;
-constexpr int kOldOffsetHBias = 100;
-constexpr int kOldOffsetVBias = 150;
+constexpr long long kOldPerspectiveBase = 100;
+constexpr long long kOldOffsetHBias = 100;
+constexpr long long kOldOffsetVBias = 150;
 constexpr int kOldAmbientLevel = 50;
 constexpr int kDefaultBackgroundMode = 2;
+
+// The older form's bias arithmetic on values as read: any 32-bit value may stand in a
+// file, and a result beyond the int range sticks to its nearest end.
+int Saturated(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 std::string LoadFailureText(const std::string& path) { return "Error loading project\n" + path; }
 
@@ -137,9 +145,12 @@ void ReadCamera(CoverDocument& d, pugi::xml_node e) {
         d.cameraOffsetV = ReadIntAttribute(e, "offset-v", d.cameraOffsetV);
         return;
     }
-    d.cameraPerspective = kOldPerspectiveBase - ReadIntAttribute(e, "zoom", kOldPerspectiveBase - d.cameraPerspective);
-    d.cameraOffsetH = ReadIntAttribute(e, "offset-h", d.cameraOffsetH + kOldOffsetHBias) - kOldOffsetHBias;
-    d.cameraOffsetV = ReadIntAttribute(e, "offset-v", d.cameraOffsetV + kOldOffsetVBias) - kOldOffsetVBias;
+    const int zoom = ReadIntAttribute(e, "zoom", Saturated(kOldPerspectiveBase - d.cameraPerspective));
+    const int offsetH = ReadIntAttribute(e, "offset-h", Saturated(d.cameraOffsetH + kOldOffsetHBias));
+    const int offsetV = ReadIntAttribute(e, "offset-v", Saturated(d.cameraOffsetV + kOldOffsetVBias));
+    d.cameraPerspective = Saturated(kOldPerspectiveBase - zoom);
+    d.cameraOffsetH = Saturated(offsetH - kOldOffsetHBias);
+    d.cameraOffsetV = Saturated(offsetV - kOldOffsetVBias);
 }
 
 void ReadLight(CoverDocument& d, pugi::xml_node e) {
