@@ -33,6 +33,14 @@ CColourPopupXP* ColorPicker::Popup() const {
     return popup;
 }
 
+void ColorPicker::showEvent(QShowEvent* event) {
+    BaseButton::showEvent(event);
+    // Like a button attached to its place on the page: the place's height gives way to the font's.
+    if (fittedOnShow) return;
+    fittedOnShow = true;
+    FitHeightToFont();
+}
+
 void ColorPicker::SetColor(std::uint32_t value) {
     colour = value;
     update();

@@ -58,6 +58,7 @@ signals:
 protected:
     void DrawButton(QPainter& painter, const QRect& rect) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void FitHeightToFont();
@@ -72,6 +73,7 @@ private:
     QString customText = QStringLiteral("More Colors...");
     QString settingsSection;
     bool trackSelection = false;
+    bool fittedOnShow = false;
     QPointer<CColourPopupXP> popup;
 };
 

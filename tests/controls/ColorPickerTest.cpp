@@ -25,11 +25,12 @@ protected:
         window = std::make_unique<QWidget>();
         window->resize(300, 200);
         picker = new ColorPicker(window.get());
-        picker->setGeometry(20, 20, 99, picker->height());
+        picker->setGeometry(20, 20, 99, 30);
         picker->SetDefaultColor(kWhite);
         picker->SetDefaultText(QStringLiteral("Default"));
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_EQ(picker->height(), picker->fontMetrics().height() + 8) << "the font decides the height";
     }
     void TearDown() override {
         CColourPopupXP::SetColourDialogRunner([](const QColor& initial, QWidget* parent) -> std::optional<QColor> {
