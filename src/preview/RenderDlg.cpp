@@ -1,11 +1,13 @@
 #include "preview/RenderDlg.h"
 
+#include <QPainter>
 #include <QProgressBar>
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
+#include "controls/DrawingRoutines.h"
 #include "controls/Static.h"
 #include "controls/TextButton.h"
 #include "document/CoverDocument.h"
@@ -176,6 +178,14 @@ void RenderDlg::LayOut() {
     }
     picture_->setGeometry(shown);
     setFixedSize(client);
+}
+
+void RenderDlg::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    // A thin frame sets the picture off from the dialog, whatever the background shows.
+    QPainter painter(this);
+    painter.setPen(kGreyBorder);
+    painter.drawRect(picture_->geometry().adjusted(-1, -1, 0, 0));
 }
 
 void RenderDlg::StartWorkers() {

@@ -88,6 +88,9 @@ public:
     // workers and closes.
     void done(int result) override;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     enum class State { Rendering, Finished, Closed };
 

@@ -327,17 +327,25 @@ TEST_F(ScreenMouseTest, ASecondButtonDoesNotStartASecondDrag) {
 TEST_F(ScreenTest, ReportsDroppedFilesOnlyWhenAskedTo) {
     Screen screen(true, scene.doc);
     QSignalSpy dropped(&screen, &Screen::filesDropped);
-    EXPECT_FALSE(screen.acceptDrops());
-    screen.SetAcceptFileDrops(true);
-    EXPECT_TRUE(screen.acceptDrops());
-
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.vlmx")), QUrl(QStringLiteral("https://example.org/x"))});
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&screen, &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&screen, &drop);
+    // Enter, then drop, as a drag over the window delivers them.
+    auto dragAndDrop = [&] {
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        enter.ignore();
+        QApplication::sendEvent(&screen, &enter);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&screen, &drop);
+        return enter.isAccepted();
+    };
+
+    EXPECT_FALSE(screen.acceptDrops());
+    EXPECT_FALSE(dragAndDrop());
+    EXPECT_EQ(dropped.count(), 0);
+
+    screen.SetAcceptFileDrops(true);
+    EXPECT_TRUE(screen.acceptDrops());
+    EXPECT_TRUE(dragAndDrop());
     ASSERT_EQ(dropped.count(), 1);
     EXPECT_EQ(dropped.at(0).at(0).toStringList(), QStringList{QStringLiteral("/tmp/a.vlmx")});
 }
