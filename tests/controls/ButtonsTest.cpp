@@ -51,6 +51,26 @@ TEST(CheckboxFrames, DisabledTickedBoxShowsTheDisabledFrame) {
     EXPECT_EQ(ticked.copy(square), unticked.copy(square));
 }
 
+TEST(CheckboxFrames, FramesComeFromTheSevenFrameStrip) {
+    const QImage strip = LoadResourceImage("images", "checkbox");
+    ASSERT_EQ(strip.size(), QSize(13, 91));
+    for (int frame = 0; frame < Checkbox::kFrameCount; ++frame) {
+        QImage drawn(13, 13, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        {
+            QPainter painter(&drawn);
+            DrawCheckboxFrame(painter, drawn.rect(), frame);
+        }
+        const QImage expected = strip.copy(0, frame * 13, 13, 13).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < 13; ++y)
+            for (int x = 0; x < 13; ++x) {
+                const QRgb a = drawn.pixel(x, y), b = expected.pixel(x, y);
+                ASSERT_LE(std::abs(qAlpha(a) - qAlpha(b)), 1) << frame << ": " << x << "," << y;
+                ASSERT_TRUE(ColourNear(QColor::fromRgba(a), QColor::fromRgba(b), 1)) << frame << ": " << x << "," << y;
+            }
+    }
+}
+
 TEST(CheckboxFrames, BoxIsCentredAtTheLeftWithTheTextBesideIt) {
     Checkbox box(QStringLiteral("Shadow"));
     box.resize(120, 21);

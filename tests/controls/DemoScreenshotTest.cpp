@@ -239,14 +239,18 @@ TEST(DemoScreenshot, EveryControlInEveryState) {
     colourButtons[4]->setEnabled(false);
 
     static ImageList icons;
+    // The shape icons where they are built in, drawn stand-ins otherwise.
+    const char* const shapeIcons[] = {"simple-box", "cd", "book-stack"};
     if (icons.Count() == 0) {
-        icons.Add(Icon(QColor(0x4F, 0x81, 0xBD), 0));
-        icons.Add(Icon(QColor(0xC0, 0x50, 0x4D), 1));
-        icons.Add(Icon(QColor(0x9B, 0xBB, 0x59), 2));
+        const QColor colours[] = {QColor(0x4F, 0x81, 0xBD), QColor(0xC0, 0x50, 0x4D), QColor(0x9B, 0xBB, 0x59)};
+        for (int i = 0; i < 3; ++i) {
+            const QImage builtIn = LoadResourceImage("shape-img", shapeIcons[i]);
+            icons.Add(builtIn.isNull() ? Icon(colours[i], i) : builtIn);
+        }
     }
     auto* gallery = new IconList(pickers);
     gallery->SetImageList(&icons);
-    const char* const captions[] = {"Simple Box", "CD Disc", "Book Stack", "Vista Box", "DVD Box", "Screenshot"};
+    const char* const captions[] = {"Simple Box", "CD", "Book Stack", "Vista Box", "DVD Box", "Screenshot"};
     for (int i = 0; i < 6; ++i) gallery->AddItem(i % 3, QString::fromLatin1(captions[i]));
     gallery->setGeometry(DluRect(146, 6, 173, 50));
     gallery->SetSelection(1);
