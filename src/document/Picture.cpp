@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "document/BmpDecoder.h"
@@ -35,12 +37,16 @@ bool Picture::Reset(int width, int height) {
     if (!SizeAllowed(width, height)) return false;
     const std::size_t pixelCount = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     try {
-        pixels_.resize(pixelCount * 4, 0);
+        pixels_.resize(pixelCount * 4);
     } catch (const std::bad_alloc&) {
         Clear();
         return false;
     }
-    for (std::size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
+    // Opaque black: one pixel, then the filled part copied onto the rest, doubling each time.
+    const uint8_t opaqueBlack[4] = {0, 0, 0, 255};
+    std::memcpy(pixels_.data(), opaqueBlack, sizeof opaqueBlack);
+    for (std::size_t done = 4; done < pixels_.size(); done *= 2)
+        std::memcpy(pixels_.data() + done, pixels_.data(), std::min(done, pixels_.size() - done));
     width_ = width;
     height_ = height;
     return true;
@@ -50,15 +56,9 @@ bool Picture::Reset(int width, int height) {
 
 namespace {
 
-// Cubic convolution kernel with parameter a = -1, and its two pieces.
+// The two pieces of the cubic convolution kernel with parameter a = -1 (0 beyond |t| = 2).
 inline double KernelInner(double t) { return 1 - 2 * t * t + t * t * t; }         // |t| <= 1
 inline double KernelOuter(double t) { return 4 - 8 * t + 5 * t * t - t * t * t; }  // 1 <= |t| <= 2
-inline double CubicKernel(double t) {
-    t = std::fabs(t);
-    if (t < 1) return KernelInner(t);
-    if (t < 2) return KernelOuter(t);
-    return 0;
-}
 
 // Beyond 2^30 a float has no fractional part and truncation to int could overflow;
 // stepping back by whole periods of the picture selects the same pixels.
@@ -69,7 +69,7 @@ inline double ReduceCoordinate(float value, int period) {
     return std::fmod(v, static_cast<double>(period));
 }
 
-// The four wrapped indices i-1 .. i+2 around the truncated coordinate, and their weights.
+// The four wrapped indices i-1 .. i+2 around the coordinate, and their weights.
 struct Taps {
     int index[4];
     double weight[4];
@@ -77,18 +77,16 @@ struct Taps {
 
 inline Taps MakeTaps(double coordinate, int period) {
     Taps taps;
-    const int whole = static_cast<int>(coordinate);  // truncation toward zero
-    const double frac = coordinate - whole;          // exact: both fit in a double
-    if (frac >= 0) {
-        // Distances 1 + t, t, 1 - t, 2 - t each fall in one piece of the kernel.
-        taps.weight[0] = KernelOuter(1 + frac);
-        taps.weight[1] = KernelInner(frac);
-        taps.weight[2] = KernelInner(1 - frac);
-        taps.weight[3] = KernelOuter(2 - frac);
-    } else {
-        // Truncation toward zero leaves negative coordinates above their taps' centre.
-        for (int k = 0; k < 4; ++k) taps.weight[k] = CubicKernel(frac - (k - 1));
-    }
+    // The pixel at or left of the coordinate: the four taps then surround it and their
+    // weights add up to 1 on both sides of zero (truncation toward zero would shift the
+    // taps of negative coordinates and brighten the picture there).
+    const int whole = static_cast<int>(std::floor(coordinate));
+    const double frac = coordinate - whole;  // exact, 0 <= frac < 1
+    // Distances 1 + t, t, 1 - t, 2 - t each fall in one piece of the kernel.
+    taps.weight[0] = KernelOuter(1 + frac);
+    taps.weight[1] = KernelInner(frac);
+    taps.weight[2] = KernelInner(1 - frac);
+    taps.weight[3] = KernelOuter(2 - frac);
     int base = whole;
     if (base < 0 || base >= period) {
         base %= period;

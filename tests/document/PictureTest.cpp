@@ -93,8 +93,8 @@ TEST(Picture, ResetRefusesBadSizesAndClearEmpties) {
 
 // ---- bicubic read -----------------------------------------------------------------------
 
-// Straight from the rule, in extended precision: the 4 x 4 taps around the truncated
-// coordinates, kernel of parameter -1, rows counted from the bottom, wrap by true modulo.
+// Straight from the rule, in extended precision: the 4 x 4 taps around the pixel at or
+// below the coordinates, kernel of parameter -1, rows counted from the bottom, wrap by true modulo.
 // Sums that rounding leaves a hair below an integer count as that integer.
 Bgra ReferenceSample(const Picture& picture, long double x, long double y) {
     auto kernel = [](long double t) -> long double {
@@ -104,7 +104,7 @@ Bgra ReferenceSample(const Picture& picture, long double x, long double y) {
         return 0;
     };
     auto wrap = [](long long i, long long n) { return ((i % n) + n) % n; };
-    const long long i = static_cast<long long>(x), j = static_cast<long long>(y);
+    const long long i = static_cast<long long>(std::floor(x)), j = static_cast<long long>(std::floor(y));
     long double sum[3] = {0, 0, 0};
     for (long long row = j - 1; row <= j + 2; ++row)
         for (long long column = i - 1; column <= i + 2; ++column) {
@@ -178,12 +178,11 @@ TEST(PictureSampleBicubic, CoordinatesWrapAroundBothEdges) {
         EXPECT_EQ(Sample(picture, p[0], p[1]), Sample(picture, p[0] + 5.0f, p[1] + 8.0f)) << p[0] << ", " << p[1];
 }
 
-TEST(PictureSampleBicubic, NegativeCoordinatesTruncateTowardZero) {
-    // At x = -0.5 the taps are columns -1 .. 2 around 0, not -2 .. 1 around -1, so their
-    // weights k(0.5) + k(0.5) + k(1.5) add up to 1.125 rather than 1.
+TEST(PictureSampleBicubic, NegativeCoordinatesKeepAConstantPictureConstant) {
+    // At x = -0.5 the taps are columns -2 .. 1 around -1, so their weights add up to 1;
+    // taps around 0 would add up to 1.125 and read a constant 100 as 112.
     const Picture picture = MakePicture(4, 1, std::vector<Bgra>(4, Bgra{100, 100, 100, 255}));
-    EXPECT_EQ(Sample(picture, -0.5f, 0.0f).b, 112);
-    EXPECT_EQ(Sample(picture, 0.5f, 0.0f).b, 100);
+    for (float x : {-0.5f, -0.25f, -3.7f, 0.5f}) EXPECT_EQ(Sample(picture, x, 0.0f).b, 100) << x;
 }
 
 TEST(PictureSampleBicubic, MatchesTheRuleAtRandomPointsIncludingOvershoot) {
