@@ -13,11 +13,17 @@
 #include <mutex>
 
 #include "app/Files.h"
-#include "app/PendingPage.h"
 #include "app/ProductInfo.h"
 #include "controls/DrawingRoutines.h"
 #include "controls/TabControl.h"
 #include "document/CoverDocument.h"
+#include "pages/Background.h"
+#include "pages/Camera.h"
+#include "pages/Cover.h"
+#include "pages/Environment.h"
+#include "pages/Images.h"
+#include "pages/LightingShadows.h"
+#include "pages/Render.h"
 #include "preview/PreviewArea.h"
 #include "preview/Screen.h"
 #include "render/LightSampler.h"
@@ -35,14 +41,13 @@ namespace {
 const char* const kTabTitles[] = {"File",       "Shapes",      "Images",     "Camera",
                                   "Lighting & Shadows", "Environment", "Background", "Final Render"};
 
-// Dialog templates of the settings pages that follow the File page.
-constexpr int kCoverTemplate = 133;
-constexpr int kImagesTemplate = 134;
-constexpr int kCameraTemplate = 130;
-constexpr int kLightingShadowsTemplate = 129;
-constexpr int kEnvironmentTemplate = 131;
-constexpr int kBackgroundTemplate = 141;
-constexpr int kRenderTemplate = 132;
+// The project file among dropped files, or empty.
+QString ProjectAmong(const QStringList& paths) {
+    for (const QString& path : paths)
+        if (QFileInfo(path).suffix().compare(QLatin1String(product::kProjectExtension), Qt::CaseInsensitive) == 0)
+            return path;
+    return {};
+}
 
 // The application icon in every size the resources carry.
 QIcon ApplicationIcon() {
@@ -110,14 +115,29 @@ VellumoDlg::~VellumoDlg() {
 
 void VellumoDlg::CreatePages() {
     files_ = new Files(*world_, *this, tabs_);
+    auto* images = new Images(*world_, tabs_);
+    auto* render = new Render(*screen_, tabs_);
     pages_ = {files_,
-              new PendingPage(kCoverTemplate, tabs_),
-              new PendingPage(kImagesTemplate, tabs_),
-              new PendingPage(kCameraTemplate, tabs_),
-              new PendingPage(kLightingShadowsTemplate, tabs_),
-              new PendingPage(kEnvironmentTemplate, tabs_),
-              new PendingPage(kBackgroundTemplate, tabs_),
-              new PendingPage(kRenderTemplate, tabs_)};
+              new Cover(tabs_),
+              images,
+              new Camera(tabs_),
+              new LightingShadows(tabs_),
+              new Environment(*world_, tabs_),
+              new Background(*world_, tabs_),
+              render};
+    // Queued, so that the button finishes its click before the modal render starts.
+    connect(render, &Render::startRenderRequested, this, &VellumoDlg::StartFinalRender, Qt::QueuedConnection);
+    // A picture dropped on the preview becomes the picture of the side selected on the
+    // Images page; a project dropped there opens as on the rest of the window.
+    screen_->SetAcceptFileDrops(true);
+    connect(screen_, &Screen::filesDropped, this, [this, images](const QStringList& paths) {
+        const QString project = ProjectAmong(paths);
+        if (project.isEmpty()) {
+            images->TakeDroppedFiles(paths);
+            return;
+        }
+        QMetaObject::invokeMethod(this, [this, project] { files_->OpenProject(project); }, Qt::QueuedConnection);
+    });
 }
 
 void VellumoDlg::AddTabs() {
@@ -261,13 +281,10 @@ void VellumoDlg::changeEvent(QEvent* event) {
 QString VellumoDlg::DroppedProject(const QDropEvent* event) {
     const QMimeData* data = event->mimeData();
     if (!data || !data->hasUrls()) return {};
-    for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile()) continue;
-        const QString path = url.toLocalFile();
-        if (QFileInfo(path).suffix().compare(QLatin1String(product::kProjectExtension), Qt::CaseInsensitive) == 0)
-            return path;
-    }
-    return {};
+    QStringList paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    return ProjectAmong(paths);
 }
 
 void VellumoDlg::dragEnterEvent(QDragEnterEvent* event) {
