@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFile>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -13,8 +14,11 @@
 #include <vector>
 
 #include "app/AboutDlg.h"
+#include "app/Files.h"
 #include "app/TemplatesDlg.h"
 #include "app/VellumoDlg.h"
+#include "controls/ComboButton.h"
+#include "controls/ComboButtonPopup.h"
 #include "controls/TabControl.h"
 #include "document/CoverDocument.h"
 #include "preview/RenderDlg.h"
@@ -117,6 +121,7 @@ void ScreenshotTour::Run() {
         Save(window_, QStringLiteral("%1-%2.png").arg(i + 1, 2, 10, QLatin1Char('0')).arg(FileStem(tabs.TabAt(i).title)));
     }
     tabs.SelectTab(0);
+    PhotographRecentFiles();
 
     {
         TemplatesDlg presets(&window_);
@@ -140,6 +145,38 @@ void ScreenshotTour::Run() {
     QFile file(QDir(folder_).filePath(QStringLiteral("timings.txt")));
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(report_.toUtf8());
     window_.done(QDialog::Accepted);
+}
+
+void ScreenshotTour::PhotographRecentFiles() {
+    // The project saved into the picture folder gives the list one entry.
+    Files& files = window_.FilesPage();
+    QString path = QDir(folder_).filePath(QStringLiteral("sample-project.vlmx"));
+    if (!files.SaveTo(path)) {
+        ++failures_;
+        Report(QStringLiteral("could not save %1").arg(path));
+        return;
+    }
+    ComboButton& open = files.OpenButton();
+    const QPointF arrow = open.DropDownPart().center();
+    QMouseEvent press(QEvent::MouseButtonPress, arrow, open.mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, arrow, open.mapToGlobal(arrow), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&open, &press);
+    QApplication::sendEvent(&open, &release);
+    ComboButtonPopup* popup = open.Popup();
+    if (!popup) {
+        ++failures_;
+        Report(QStringLiteral("the recent files list did not open"));
+        return;
+    }
+    const QPointF entry = popup->EntryRect(0).center();
+    QMouseEvent move(QEvent::MouseMove, entry, popup->mapToGlobal(entry), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(popup, &move);
+    Wait(kSettleMs);
+    Save(*popup, QStringLiteral("recent-files.png"));
+    popup->close();
+    Wait(kSettleMs);
 }
 
 void ScreenshotTour::PhotographFinalRender() {

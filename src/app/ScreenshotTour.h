@@ -31,6 +31,7 @@ protected:
 
 private:
     void Run();
+    void PhotographRecentFiles();
     void PhotographFinalRender();
     void MeasureQuickFrames();
     void Save(QWidget& widget, const QString& name);
