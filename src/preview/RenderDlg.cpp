@@ -215,6 +215,7 @@ void RenderDlg::CopyRows(int first, int end) {
 void RenderDlg::OnTick() {
     if (state_ != State::Rendering || !started_) return;
     bool complete = false;
+    bool hadNewRows = false;
     bool copied = false;
     int done = 0;
     {
@@ -222,7 +223,9 @@ void RenderDlg::OnTick() {
         done = job_->RowsDone();
         complete = done >= renderHeight_;
         if (job_->TakeNewRows()) newRows_ = true;
-        // Redrawing waits for a 32nd of the rows, so that large renders are not slowed by it.
+        hadNewRows = newRows_;
+        // Redrawing waits for a 32nd of the rows, so that large renders are not slowed by
+        // it; the flag stays up until then.
         if (!complete && newRows_ && done - shownRowsDone_ >= renderHeight_ / 32) {
             // Rows finish out of order: every row up to the last one that may be done is
             // copied; rows still being rendered come along black and are copied again later.
@@ -237,8 +240,8 @@ void RenderDlg::OnTick() {
         return;
     }
     ShowElapsed(QString());
+    if (hadNewRows) progress_->setValue(done);
     if (copied) {
-        progress_->setValue(done);
         picture_->UpdateComposite();
         picture_->update();
     }
