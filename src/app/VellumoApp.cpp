@@ -18,6 +18,8 @@ VellumoApp::VellumoApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QString::fromLatin1(product::kSettingsApplication));
     setApplicationVersion(QStringLiteral("2.6"));
     setDesktopFileName(QStringLiteral("vellumo"));
+    // Every window of the program, dialogs included, shows the application icon.
+    setWindowIcon(VellumoDlg::ApplicationIcon());
 }
 
 QString VellumoApp::StartupPath(const QStringList& arguments) {

@@ -49,8 +49,9 @@ QString ProjectAmong(const QStringList& paths) {
     return {};
 }
 
-// The application icon in every size the resources carry.
-QIcon ApplicationIcon() {
+}  // namespace
+
+QIcon VellumoDlg::ApplicationIcon() {
     QIcon icon;
     for (const std::string& name : resources::Names("appicon")) {
         const QImage image = LoadResourceImage("appicon", name);
@@ -58,8 +59,6 @@ QIcon ApplicationIcon() {
     }
     return icon;
 }
-
-}  // namespace
 
 VellumoDlg::VellumoDlg(const QString& startupPath, ShellUi ui, QWidget* parent)
     : QDialog(parent), document_(vellumo::Document()), ui_(std::move(ui)) {
@@ -183,10 +182,6 @@ void VellumoDlg::UpdateCaption(const QString& path) {
 bool VellumoDlg::CaptionShowsModified() const { return captionModified_; }
 
 void VellumoDlg::RefreshPages() {
-    // A new or loaded document without artwork of the user's shows the shape's sample
-    // pictures, as the Images page does when the cover changes; defaults are not an
-    // unsaved change.
-    document_.ApplyDefaultSidesIfBlank();
     for (BasePage* page : pages_) page->UpdateFromDocument();
     UpdateCaption(files_->CurrentPath());
 }

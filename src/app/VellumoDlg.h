@@ -11,6 +11,7 @@
 // preview thread, then destroys the World, then the windows.
 
 #include <QDialog>
+#include <QIcon>
 #include <QString>
 #include <QTimer>
 
@@ -41,6 +42,9 @@ public:
     // question the window and its File page ask.
     explicit VellumoDlg(const QString& startupPath, ShellUi ui = ShellUi::Standard(), QWidget* parent = nullptr);
     ~VellumoDlg() override;
+
+    // The application icon in every size the program carries.
+    static QIcon ApplicationIcon();
 
     // "Vellumo ver 2.6" for an empty path, otherwise "Vellumo: " and the file name;
     // "*" appended for unsaved changes.

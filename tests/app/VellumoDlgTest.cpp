@@ -108,6 +108,8 @@ TEST_F(VellumoDlgTest, StartsWithANewProjectInTheFixedWindow) {
     EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "the user cannot resize the window";
     EXPECT_EQ(window->palette().color(QPalette::Window), QColor(82, 82, 82));
     EXPECT_TRUE(window->IsPreviewTimerActive());
+    EXPECT_FALSE(window->windowIcon().isNull());
+    EXPECT_FALSE(VellumoDlg::ApplicationIcon().availableSizes().isEmpty());
 }
 
 TEST_F(VellumoDlgTest, RibbonHasTheEightPagesInOrderWithFileSelected) {
