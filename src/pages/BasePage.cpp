@@ -4,6 +4,7 @@
 #include "controls/DrawingRoutines.h"
 #include "controls/Edit.h"
 #include "controls/wcSliderButton.h"
+#include "pages/DialogUnits.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -17,6 +18,8 @@ void PaintPageBackground(QPainter& painter, const QSize& size) {
 
 BasePage::BasePage(int id, QWidget* parent) : QWidget(parent), templateId(id) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Positions are in dialog units of this font; texts fit where the layouts put them.
+    setFont(DialogFont());
 }
 
 int BasePage::TopBandHeight(int height) {
