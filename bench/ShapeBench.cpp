@@ -17,6 +17,8 @@
 #include "render/World.h"
 #include "shapes/ShapeCatalogue.h"
 
+#include "BenchRays.h"
+
 namespace vellumo {
 namespace {
 
@@ -58,47 +60,6 @@ void BM_QuickPreviewFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_QuickPreviewFrame)->DenseRange(0, 15)->Unit(benchmark::kMicrosecond);
-
-// Rays like the final render's, aimed from the floor around the object and from points
-// on its surface, half shadow rays towards the light, half sky rays.
-std::vector<Ray> RendererRays(const WorldObject& object) {
-    SetRandomSeed(99);
-    auto sampler = std::make_unique<LightSampler>();
-    CoverDocument settings;
-    settings.shadowBlurFactor = 0.75f;
-    settings.renderQuality = 50;
-    sampler->finalQuality = true;
-    Vec3 light{-0.2243f, -6.4240f, 7.6604f};
-    sampler->Build(light, settings);
-
-    std::vector<Ray> rays;
-    Vec3 eye{-2.5491f, -3.0379f, 2.6985f};
-    for (int i = 0; rays.size() < 200000; ++i) {
-        // Shading points: where camera rays through a 2 x 2 area around the object land.
-        float u = static_cast<float>(NextRandom()) / 32767.0f * 3 - 1.5f;
-        float w = static_cast<float>(NextRandom()) / 32767.0f * 2.5f;
-        Ray camera = MakeRay(eye, Normalize(Vec3{u, 0, w} - eye), 0);
-        Hit hit;
-        Vec3 P, N;
-        if (object.Intersect(camera, hit)) {
-            P = hit.point;
-            N = hit.normal;
-        } else {
-            if (camera.direction.z >= 0) continue;
-            float t = -eye.z / camera.direction.z;
-            P = eye + camera.direction * t;
-            N = kZAxis;
-        }
-        Vec3 origin = P + N * 0.001f;
-        for (int k = 0; k < 8; ++k) {
-            Vec3 d = Normalize(sampler->NextLightPoint() - P);
-            if (Dot(N, d) > 0) rays.push_back(MakeRay(origin, d, 0));
-            Vec3 s = sampler->NextSkyDirection();
-            if (Dot(N, s) > 0.01f) rays.push_back(MakeRay(origin, s, 0));
-        }
-    }
-    return rays;
-}
 
 const IShapeInstance& MeshInstance(unsigned position) {
     CatalogueScene& scene = Scene();

@@ -28,6 +28,7 @@ public:
 
     bool Intersect(const Ray& ray, Hit& hit) const override { return mesh_->Intersect(ray, hit); }
     bool Occluded(const Ray& ray) const override { return mesh_->Occluded(ray); }
+    const woMesh* TriangleMesh() const override { return mesh_.get(); }
     void ReadParameters(pugi::xml_node element) override;
     void WriteParameters(pugi::xml_node element) override;
     void CopyParameters(const IShapeInstance& other) override;

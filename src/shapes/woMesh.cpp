@@ -87,6 +87,7 @@ woMesh::woMesh(const Model& model) : model_(model), nodes_(1) {}
 
 void woMesh::Build(float scaleX, float scaleY, float scaleZ) {
     const Vec3 scale{scaleX, scaleY, scaleZ};
+    scale_ = scale;
 
     // 1. Triangles in model order, with their scaled corners for the overlap test.
     std::vector<Corners> corners;

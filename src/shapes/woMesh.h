@@ -30,9 +30,12 @@ public:
     bool Intersect(const Ray& ray, Hit& hit) const override;
     // Whether any front face is hit strictly between the origin and the far point.
     bool Occluded(const Ray& ray) const override;
+    const woMesh* TriangleMesh() const override { return this; }
 
     const Model& GetModel() const { return model_; }
     float Epsilon() const { return epsilon_; }
+    // The per-axis factors of the last Build.
+    Vec3 Scale() const { return scale_; }
     const std::vector<MeshTriangle>& Triangles() const { return triangles_; }
     // The tree as one array: the root first, children referred to by index.
     const std::vector<MeshNode>& Nodes() const { return nodes_; }
@@ -51,6 +54,7 @@ private:
 
     const Model& model_;
     float epsilon_ = 0;
+    Vec3 scale_{1, 1, 1};
     std::vector<MeshNode> nodes_;  // never empty: nodes_[0] is the root
     std::vector<MeshTriangle> triangles_;
 };
