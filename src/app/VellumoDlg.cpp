@@ -114,10 +114,12 @@ VellumoDlg::~VellumoDlg() {
 
 void VellumoDlg::CreatePages() {
     files_ = new Files(*world_, *this, tabs_);
+    // Constructed in tab order: the Shapes page hears of a new shape before the Images page.
+    auto* cover = new Cover(tabs_);
     auto* images = new Images(*world_, tabs_);
     auto* render = new Render(*screen_, tabs_);
     pages_ = {files_,
-              new Cover(tabs_),
+              cover,
               images,
               new Camera(tabs_),
               new LightingShadows(tabs_),
