@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "document/CoverDocument.h"
 #include "document/Presets.h"
 #include "document/ProjectPaths.h"
 #include "document/ProjectFile.h"
+#include "document/RenderSettings.h"
 #include "preview/Compose.h"
 #include "preview/ImageWriter.h"
 #include "preview/PreviewArea.h"
@@ -119,6 +121,17 @@ int RunBatch(const CliOptions& o, bool showProgress) {
     }
 
     if (!o.output.empty()) {
+        // A project may carry settings the Final Render page never offers.
+        if (!RenderSizeAllowed(doc.renderWidth, doc.renderHeight)) {
+            PrintError("the project's render size " + std::to_string(doc.renderWidth) + "x" +
+                       std::to_string(doc.renderHeight) + " is outside 64..4000 each; give --size WxH to render it");
+            return kExitFileError;
+        }
+        if (!RenderQualityAllowed(doc.renderQuality)) {
+            PrintError("the project's render quality " + std::to_string(doc.renderQuality) +
+                       " is outside 1..100; give --quality Q to render it");
+            return kExitFileError;
+        }
         TintedBackground background;
         background.Update(doc.backgroundMode, doc.backgroundColorVector, doc.backgroundImage);
         if (!o.quiet) WarnAboutUnreadablePictures(doc, background);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cstring>
 
 namespace vellumo {
 
@@ -221,22 +222,17 @@ bool DecodeUncompressed(std::span<const uint8_t> b, const Header& h, const Palet
 //   0, 2, dx, dy   move right dx, up dy  0, n>=3  n literal indices, padded to 2 bytes
 // Pixels that a move skips keep the first palette colour; writes outside the picture
 // are dropped. Each step consumes input, so the loop ends with the data.
-bool DecodeRunLength(std::span<const uint8_t> b, const Header& h, const Palette& palette, Picture& out) {
-    if (h.dataOffset >= b.size()) return false;
-    if (!out.Reset(static_cast<int>(h.width), static_cast<int>(h.height))) return false;
-    const auto& background = palette[0];
-    for (int y = 0; y < out.Height(); ++y) {
-        uint8_t* row = out.Row(y);
-        for (int x = 0; x < out.Width(); ++x)
-            for (int c = 0; c < 3; ++c) row[x * 4 + c] = background[c];
-    }
-
+//
+// The walk writes into `out` when it is given and returns whether the data describe a
+// whole picture. A first walk without `out` refuses damaged data before anything is
+// allocated: a few bytes can declare a picture of hundreds of megabytes.
+bool WalkRunLength(std::span<const uint8_t> b, const Header& h, const Palette& palette, Picture* out) {
     const bool rle4 = h.compression == kRle4;
     long long x = 0, y = 0;
     auto put = [&](long long count, auto indexAt) {
-        const long long visible = y < h.height && x < h.width ? std::min(count, h.width - x) : 0;
+        const long long visible = out && y < h.height && x < h.width ? std::min(count, h.width - x) : 0;
         if (visible > 0) {
-            uint8_t* p = out.Row(static_cast<int>(h.height - 1 - y)) + x * 4;
+            uint8_t* p = out->Row(static_cast<int>(h.height - 1 - y)) + x * 4;
             for (long long n = 0; n < visible; ++n, p += 4) {
                 const auto& c = palette[indexAt(n)];
                 p[0] = c[0];
@@ -278,6 +274,25 @@ bool DecodeRunLength(std::span<const uint8_t> b, const Header& h, const Palette&
     }
     // Without an end marker the picture counts as complete only if every row was ended.
     return y >= h.height;
+}
+
+// Every pixel of `out` set to the palette's first colour, one row built and then copied.
+void FillWithFirstColour(Picture& out, const Palette& palette) {
+    const std::size_t rowBytes = static_cast<std::size_t>(out.Width()) * 4;
+    uint8_t* first = out.Row(0);
+    for (std::size_t i = 0; i < rowBytes; i += 4) {
+        first[i] = palette[0][0];
+        first[i + 1] = palette[0][1];
+        first[i + 2] = palette[0][2];
+    }
+    for (int y = 1; y < out.Height(); ++y) std::memcpy(out.Row(y), first, rowBytes);
+}
+
+bool DecodeRunLength(std::span<const uint8_t> b, const Header& h, const Palette& palette, Picture& out) {
+    if (h.dataOffset >= b.size() || !WalkRunLength(b, h, palette, nullptr)) return false;
+    if (!out.Reset(static_cast<int>(h.width), static_cast<int>(h.height))) return false;
+    FillWithFirstColour(out, palette);
+    return WalkRunLength(b, h, palette, &out);
 }
 
 }  // namespace

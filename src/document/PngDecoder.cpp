@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 
@@ -20,6 +21,41 @@ void ReadFromMemory(png_structp png, png_bytep destination, png_size_t length) {
     if (length > source->size - source->offset) png_error(png, "truncated data");
     std::memcpy(destination, source->data + source->offset, length);
     source->offset += length;
+}
+
+// Deflate cannot shrink data by more than about 1032 to 1 (a 258-byte match per bit
+// pair), so pixel data shorter than this describe no picture of the declared size.
+constexpr unsigned long long kMaxDeflateRatio = 1032;
+constexpr unsigned long long kDeflateOverhead = 1024;
+
+uint32_t BigEndian32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
+}
+
+// The bytes of IDAT chunk data present in the file (chunks cut short count what is there).
+unsigned long long CompressedPixelBytes(std::span<const uint8_t> bytes) {
+    unsigned long long total = 0;
+    std::size_t at = 8;  // after the signature
+    while (bytes.size() - at >= 8) {
+        const uint32_t length = BigEndian32(bytes.data() + at);
+        const bool idat = std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0;
+        at += 8;
+        const std::size_t present = std::min<std::size_t>(length, bytes.size() - at);
+        if (idat) total += present;
+        if (present < length || bytes.size() - at - present < 4) break;
+        at += present + 4;  // data and CRC
+    }
+    return total;
+}
+
+// Whether the pixel data could inflate to the rows the header declares.
+bool EnoughPixelData(png_structp png, png_infop info, std::span<const uint8_t> bytes) {
+    const unsigned long long width = png_get_image_width(png, info);
+    const unsigned long long height = png_get_image_height(png, info);
+    const unsigned long long bitsPerPixel =
+        static_cast<unsigned long long>(png_get_channels(png, info)) * png_get_bit_depth(png, info);
+    const unsigned long long rawBytes = height * ((width * bitsPerPixel + 7) / 8 + 1);  // filter byte per row
+    return rawBytes <= CompressedPixelBytes(bytes) * kMaxDeflateRatio + kDeflateOverhead;
 }
 
 // libpng's own handlers print to stderr; a damaged picture is reported by the result only.
@@ -45,7 +81,7 @@ void RequestBgra8(png_structp png, png_infop info) {
 
 // libpng reports errors by longjmp back here. Only trivially destructible locals live in
 // this frame, so the jump skips no destructor; `out` belongs to the caller.
-bool ReadPng(png_structp png, png_infop info, Picture& out) {
+bool ReadPng(png_structp png, png_infop info, std::span<const uint8_t> bytes, Picture& out) {
     if (setjmp(png_jmpbuf(png))) return false;
 
     // Size is limited by bytes below, not by libpng's default million-pixel edge.
@@ -53,7 +89,7 @@ bool ReadPng(png_structp png, png_infop info, Picture& out) {
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
-    if (!Picture::SizeAllowed(width, height)) return false;
+    if (!Picture::SizeAllowed(width, height) || !EnoughPixelData(png, info, bytes)) return false;
 
     RequestBgra8(png, info);
     const int passes = png_set_interlace_handling(png);
@@ -81,7 +117,7 @@ bool DecodePng(std::span<const uint8_t> bytes, Picture& out) {
     }
     MemorySource source{bytes.data(), bytes.size(), 0};
     png_set_read_fn(png, &source, ReadFromMemory);
-    const bool ok = ReadPng(png, info, out);
+    const bool ok = ReadPng(png, info, bytes, out);
     png_destroy_read_struct(&png, &info, nullptr);
     return ok;
 }

@@ -1,5 +1,6 @@
 #include "render/LightSampler.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "document/CoverDocument.h"
@@ -14,6 +15,9 @@ float Signed(int r) { return 2.0f * static_cast<float>(r) / 32767.0f - 1.0f; }
 }  // namespace
 
 float QualityFactor(int renderQuality) {
+    // A project file may carry any quality; beyond the page's 1..100 the sample counts
+    // would overflow their integers or make a render that never ends.
+    renderQuality = std::clamp(renderQuality, 1, 100);
     float scaled = static_cast<float>(static_cast<double>(renderQuality) * 0.009999999776482582);
     return static_cast<float>(static_cast<double>(scaled) * 2.399999998509884 + 0.10000000149011612);
 }
