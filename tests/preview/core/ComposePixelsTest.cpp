@@ -17,6 +17,7 @@
 
 #include "document/Picture.h"
 #include "preview/Compose.h"
+#include "preview/core/ComposeReference.h"
 
 namespace vellumo {
 namespace {
@@ -254,6 +255,81 @@ TEST(ComposePixels, DimmingKeepsItsPixelsOnAnyAlpha) {
         Picture picture = MakeContent(c.width, c.height, Content::Noise, 60);
         DimOutsideFrame(picture, c.frame);
         EXPECT_EQ(Checksum(picture), c.expected) << c.name << ": got " << Hex(Checksum(picture));
+    }
+}
+
+
+// Seeded random compositions of every kind, each compared byte for byte with the plain
+// composition the fast one replaces.
+struct RandomCase {
+    PictureSpec render, tinted;
+    int mode = 0;
+    Color4 colour;
+    ComposeOptions options;
+    int width = 0, height = 0;
+};
+
+RandomCase MakeRandomCase(std::mt19937& random) {
+    auto pick = [&random](int lo, int hi) { return lo + static_cast<int>(random() % static_cast<uint32_t>(hi - lo + 1)); };
+    auto side = [&](int most) { return random() % 4 == 0 ? pick(1, 4) : pick(1, most); };
+    const Content contents[] = {Content::OpaqueNoise, Content::Noise, Content::Disc, Content::Transparent,
+                                Content::BinaryAlpha};
+    RandomCase c;
+    c.width = side(260);
+    c.height = side(200);
+    if (random() % 12 != 0)
+        c.render = {side(random() % 2 ? 120 : 400), side(random() % 2 ? 90 : 300), contents[random() % 5], random()};
+    c.mode = pick(0, 2);
+    c.colour = {pick(0, 255) / 255.0f, pick(0, 255) / 255.0f, pick(0, 255) / 255.0f, 0};
+    if (random() % 3 == 0) c.colour = {(random() % 1000) / 999.0f, (random() % 1000) / 999.0f, 0.3f, 0};
+    if (random() % 4 != 0) c.tinted = {side(150), side(150), contents[random() % 5], random()};
+    c.options.target = random() % 3 == 0 ? ComposeTarget::Export : ComposeTarget::Screen;
+    c.options.dimOutsideFrame = random() % 2 == 0;
+    switch (random() % 4) {
+        case 0:
+            c.options.frame = ComputeOutputFrame(c.width, c.height, pick(1, 500), pick(1, 500));
+            break;
+        case 1:
+            c.options.frame = {pick(-20, c.width), pick(-20, c.height), pick(-20, c.width + 20), pick(-20, c.height + 20)};
+            break;
+        case 2:
+            c.options.frame = {0, 0, c.width, c.height};
+            break;
+        default:
+            break;
+    }
+    return c;
+}
+
+TEST(ComposePixels, SeededCompositionsMatchThePlainComposition) {
+    std::mt19937 random(2024);
+    for (int i = 0; i < 400; ++i) {
+        const RandomCase c = MakeRandomCase(random);
+        const Picture render = c.render.Make();
+        const Picture tinted = c.tinted.Make();
+        const ComposeBackground background{c.mode, c.colour, c.tinted.width > 0 ? &tinted : nullptr};
+        Picture fast, plain;
+        ASSERT_TRUE(Compose(render, background, c.options, c.width, c.height, fast)) << i;
+        ASSERT_TRUE(reference::Compose(render, background, c.options, c.width, c.height, plain)) << i;
+        ASSERT_TRUE(fast.Pixels() == plain.Pixels())
+            << "case " << i << ": render " << render.Width() << " x " << render.Height() << " to " << c.width << " x "
+            << c.height << ", mode " << c.mode << ", tinted " << tinted.Width() << " x " << tinted.Height();
+    }
+}
+
+TEST(ComposePixels, DimmingMatchesThePlainDimming) {
+    std::mt19937 random(77);
+    for (int i = 0; i < 200; ++i) {
+        const int width = 1 + static_cast<int>(random() % 90), height = 1 + static_cast<int>(random() % 90);
+        const int l = static_cast<int>(random() % 120) - 20, t = static_cast<int>(random() % 120) - 20;
+        const FrameRect frame = random() % 2 ? ComputeOutputFrame(width, height, 1 + static_cast<int>(random() % 300),
+                                                                  1 + static_cast<int>(random() % 300))
+                                             : FrameRect{l, t, l + static_cast<int>(random() % 100), t + 7};
+        Picture fast = MakeContent(width, height, i % 3 ? Content::Noise : Content::OpaqueNoise, random());
+        Picture plain = fast;
+        DimOutsideFrame(fast, frame);
+        reference::DimOutsideFrame(plain, frame);
+        ASSERT_TRUE(fast.Pixels() == plain.Pixels()) << i;
     }
 }
 
