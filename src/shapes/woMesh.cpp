@@ -5,8 +5,13 @@
 #include <numeric>
 #include <utility>
 
-#include "shapes/RayBoxTest.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "render/SimdLevel.h"
 #include "shapes/TriangleBoxOverlap.h"
+#include "shapes/woMeshKernels.h"
 
 namespace vellumo {
 namespace {
@@ -19,8 +24,6 @@ constexpr float kNodeBoxPadding = 0.0009765625f;  // 1/1024
 // A split that leaves both children within this many triangles of their parent
 // separates nothing worth a box test.
 constexpr std::size_t kCollapseSlack = 2;
-// Each level of the walk leaves at most one far child waiting.
-constexpr int kWalkStackSize = kDepthBudget + 2;
 
 Vec3 ScaleComponents(Vec3 v, Vec3 s) { return {v.x * s.x, v.y * s.y, v.z * s.z}; }
 
@@ -105,6 +108,8 @@ void woMesh::Build(float scaleX, float scaleY, float scaleZ) {
     std::vector<MeshNode> nodes;
     BuildNode(boxMin, boxMax, all, kDepthBudget, corners, nodes);
     nodes_ = Compact(std::move(nodes));
+    BuildLayout();
+    bvh_ = BuildBvh(triangles_, nodes_);
 }
 
 // Triangles whose indices fall outside the object's vertices are left out. Objects
@@ -239,25 +244,125 @@ std::vector<MeshNode> woMesh::Compact(std::vector<MeshNode> nodes) {
     return out;
 }
 
-// Depth-first walk over the nodes whose boxes the ray meets, the child on the origin's
-// side of the split first. testLeaf returns true to end the walk.
-template <typename LeafTest>
-void woMesh::Walk(const Ray& ray, LeafTest&& testLeaf) const {
-    int32_t pending[kWalkStackSize];
-    int count = 0;
-    pending[count++] = 0;
-    while (count > 0) {
-        const MeshNode& node = nodes_[pending[--count]];
-        if (!RayHitsBox(ray, node.boxMin, node.boxMax)) continue;
-        if (node.IsLeaf()) {
-            if (testLeaf(node)) return;
-            continue;
+namespace {
+
+bool UseAvx2() { return ActiveSimdLevel() == SimdLevel::Avx2; }
+
+constexpr uint32_t kSignBit = 0x80000000u;
+
+// The root box per direction class (see woMeshRootTest).
+void SetRootTest(woMeshRootTest& test, const Vec3& lo, const Vec3& hi) {
+    const float mins[3] = {lo.x, lo.y, lo.z}, maxs[3] = {hi.x, hi.y, hi.z};
+    const int pAxis[4] = {0, 0, 1, 1}, qAxis[4] = {1, 2, 2, 2}, oAxis[4] = {0, 1, 2, 2};
+    for (int c = 0; c < 8; ++c) {
+        const bool positive[3] = {(c & 4) != 0, (c & 2) != 0, (c & 1) != 0};
+        woMeshRootTest::Class& k = test.classes[c];
+        for (int lane = 0; lane < 4; ++lane) {
+            const int p = pAxis[lane], q = qAxis[lane], o = oAxis[lane];
+            k.pLo[lane] = positive[p] ? maxs[p] : mins[p];
+            k.pHi[lane] = positive[p] ? mins[p] : maxs[p];
+            k.qLo[lane] = positive[q] ? maxs[q] : mins[q];
+            k.qHi[lane] = positive[q] ? mins[q] : maxs[q];
+            k.flip[lane] = positive[p] != positive[q] ? kSignBit : 0u;
+            k.bound[lane] = positive[o] ? maxs[o] : -mins[o];
+            k.originSign[lane] = positive[o] ? 0u : kSignBit;
         }
-        int32_t nearChild = node.left;
-        int32_t farChild = node.right;
-        if (!(Dot(node.splitNormal, ray.origin) - node.splitOffset >= 0.0f)) std::swap(nearChild, farChild);
-        if (farChild != kNoChild) pending[count++] = farChild;
-        if (nearChild != kNoChild) pending[count++] = nearChild;
+    }
+}
+
+// RayHitsBox for the root, false when the ray certainly misses it: one class lookup and a
+// handful of four-lane operations, the same products, sums and comparisons as the class
+// switch of RayHitsBox. Every x86-64 processor has these instructions.
+inline bool MissesRoot(const woMeshRootTest& test, const Ray& ray) {
+#if defined(__SSE2__)
+    const uint32_t directionClass = static_cast<uint32_t>(ray.directionClass);
+    const woMeshRootTest::Class& k = test.classes[directionClass < 7u ? directionClass : 7u];
+    // Origin, direction and (class word, moments) straight from the ray record.
+    const __m128 o = _mm_loadu_ps(&ray.origin.x);
+    const __m128 d = _mm_loadu_ps(&ray.direction.x);
+    const __m128 cm = _mm_loadu_ps(reinterpret_cast<const float*>(&ray.directionClass));
+    const __m128 dp = _mm_shuffle_ps(d, d, _MM_SHUFFLE(1, 1, 0, 0));
+    const __m128 dq = _mm_shuffle_ps(d, d, _MM_SHUFFLE(2, 2, 2, 1));
+    const __m128 m = _mm_shuffle_ps(cm, cm, _MM_SHUFFLE(3, 3, 2, 1));
+    const __m128 origin = _mm_shuffle_ps(o, o, _MM_SHUFFLE(2, 2, 1, 0));
+    const __m128 flip = _mm_load_ps(reinterpret_cast<const float*>(k.flip));
+    const __m128 first = _mm_xor_ps(
+        _mm_add_ps(_mm_sub_ps(_mm_mul_ps(dp, _mm_load_ps(k.qLo)), _mm_mul_ps(dq, _mm_load_ps(k.pHi))), m), flip);
+    const __m128 second = _mm_xor_ps(
+        _mm_add_ps(_mm_sub_ps(_mm_mul_ps(dp, _mm_load_ps(k.qHi)), _mm_mul_ps(dq, _mm_load_ps(k.pLo))), m), flip);
+    const __m128 signedOrigin = _mm_xor_ps(origin, _mm_load_ps(reinterpret_cast<const float*>(k.originSign)));
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 rejected = _mm_or_ps(_mm_or_ps(_mm_cmplt_ps(first, zero), _mm_cmpgt_ps(second, zero)),
+                                      _mm_cmpgt_ps(signedOrigin, _mm_load_ps(k.bound)));
+    return _mm_movemask_ps(rejected) != 0;
+#else
+    (void)test;
+    (void)ray;
+    return false;
+#endif
+}
+
+// Whether a ray that MissesRoot lets through has met the root's box.
+#if defined(__SSE2__)
+constexpr bool kRootMetPastQuickTest = true;
+#else
+constexpr bool kRootMetPastQuickTest = false;
+#endif
+
+// Box [lo, hi] into lanes first..first+3 of the pair arrangement; lane first+3 stays 0.
+void SetBoxLanes(woMeshBoxPair& pair, int first, const Vec3& lo, const Vec3& hi) {
+    const float pMin[3] = {lo.x, lo.x, lo.y}, pMax[3] = {hi.x, hi.x, hi.y};
+    const float qMin[3] = {lo.y, lo.z, lo.z}, qMax[3] = {hi.y, hi.z, hi.z};
+    const float l[3] = {lo.x, lo.y, lo.z}, h[3] = {hi.x, hi.y, hi.z};
+    for (int k = 0; k < 3; ++k) {
+        pair.pMin[first + k] = pMin[k];
+        pair.pMax[first + k] = pMax[k];
+        pair.qMin[first + k] = qMin[k];
+        pair.qMax[first + k] = qMax[k];
+        pair.lo[first + k] = l[k];
+        pair.hi[first + k] = h[k];
+    }
+}
+
+}  // namespace
+
+// The flat copy of the tree: node i of the layout is node i of the tree.
+void woMesh::BuildLayout() {
+    layout_.nodes.assign(nodes_.size(), woMeshFlatNode{});
+    layout_.blocks.clear();
+    layout_.root = woMeshBoxPair{};
+    SetBoxLanes(layout_.root, 0, nodes_.front().boxMin, nodes_.front().boxMax);
+    SetRootTest(layout_.rootTest, nodes_.front().boxMin, nodes_.front().boxMax);
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        const MeshNode& node = nodes_[i];
+        woMeshFlatNode& flat = layout_.nodes[i];
+        flat.boxMin[0] = node.boxMin.x;
+        flat.boxMin[1] = node.boxMin.y;
+        flat.boxMin[2] = node.boxMin.z;
+        flat.boxMax[0] = node.boxMax.x;
+        flat.boxMax[1] = node.boxMax.y;
+        flat.boxMax[2] = node.boxMax.z;
+        flat.splitNormal[0] = node.splitNormal.x;
+        flat.splitNormal[1] = node.splitNormal.y;
+        flat.splitNormal[2] = node.splitNormal.z;
+        flat.splitOffset = node.splitOffset;
+        flat.leaf = node.IsLeaf();
+        flat.child[0] = node.left;
+        flat.child[1] = node.right;
+        for (int side = 0; side < 2; ++side) {
+            if (flat.child[side] == kNoChild) continue;
+            const MeshNode& child = nodes_[static_cast<std::size_t>(flat.child[side])];
+            SetBoxLanes(flat.children, side * 4, child.boxMin, child.boxMax);
+            flat.childLanes |= side == 0 ? 0x0Fu : 0xF0u;
+        }
+        if (!flat.leaf) continue;
+        flat.firstBlock = static_cast<int32_t>(layout_.blocks.size());
+        for (std::size_t k = 0; k < node.triangles.size(); ++k) {
+            if (k % 8 == 0) layout_.blocks.emplace_back();
+            const uint32_t index = node.triangles[k];
+            SetTriangleLane(layout_.blocks.back(), static_cast<int>(k % 8), triangles_[index], index);
+        }
+        flat.blockCount = static_cast<int32_t>(layout_.blocks.size()) - flat.firstBlock;
     }
 }
 
@@ -267,21 +372,13 @@ bool woMesh::Intersect(const Ray& ray, Hit& hit) const {
     hit.v = 0.0f;
     hit.triangle = nullptr;
 
-    const Vec3 origin = ray.origin;
+    if (MissesRoot(layout_.rootTest, ray)) return false;
+    woMeshSegmentHit best;
+    const bool found = UseAvx2() ? meshkernels::avx2::Intersect(layout_, bvh_, ray, best, kRootMetPastQuickTest)
+                                 : meshkernels::portable::Intersect(layout_, bvh_, ray, best, kRootMetPastQuickTest);
+    if (!found) return false;
+    const MeshTriangle* nearest = &triangles_[best.triangle];
     const Vec3 segment = ray.farPoint - ray.origin;
-    const MeshTriangle* triangles = triangles_.data();
-    const MeshTriangle* nearest = nullptr;
-    TriangleHit best;
-    best.t = 1.0f;
-    Walk(ray, [&](const MeshNode& leaf) {
-        // A later triangle must be strictly nearer, so on a shared edge the first one found keeps the hit.
-        for (uint32_t index : leaf.triangles) {
-            if (HitTriangle(triangles[index], origin, segment, best.t, best)) nearest = &triangles[index];
-        }
-        return false;
-    });
-    if (!nearest) return false;
-
     hit.segmentT = best.t;
     hit.point = best.point;
     hit.distance = best.t * Length(segment);
@@ -296,21 +393,13 @@ bool woMesh::Intersect(const Ray& ray, Hit& hit) const {
 }
 
 bool woMesh::Occluded(const Ray& ray) const {
-    const Vec3 origin = ray.origin;
-    const Vec3 segment = ray.farPoint - ray.origin;
-    const MeshTriangle* triangles = triangles_.data();
-    bool blocked = false;
-    Walk(ray, [&](const MeshNode& leaf) {
-        TriangleHit ignored;
-        for (uint32_t index : leaf.triangles) {
-            if (HitTriangle(triangles[index], origin, segment, 1.0f, ignored)) {
-                blocked = true;
-                return true;
-            }
-        }
-        return false;
-    });
-    return blocked;
+    if (MissesRoot(layout_.rootTest, ray)) return false;
+    return UseAvx2() ? meshkernels::avx2::Occluded(layout_, bvh_, ray, kRootMetPastQuickTest) : meshkernels::portable::Occluded(layout_, bvh_, ray, kRootMetPastQuickTest);
+}
+
+LaneMask woMesh::OccludedLanes(const RayBatch& rays, LaneMask lanes) const {
+    return UseAvx2() ? meshkernels::avx2::OccludedLanes(layout_, bvh_, rays, lanes)
+                     : meshkernels::portable::OccludedLanes(layout_, bvh_, rays, lanes);
 }
 
 }  // namespace vellumo

@@ -11,14 +11,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "render/RayBatch.h"
 #include "render/WorldObject.h"
 #include "shapes/MeshNode.h"
 #include "shapes/MeshTriangle.h"
 #include "shapes/Model.h"
+#include "shapes/woMeshBvh.h"
+#include "shapes/woMeshLayout.h"
 
 namespace vellumo {
 
-class woMesh : public WorldObject {
+class woMesh final : public WorldObject {
 public:
     explicit woMesh(const Model& model);
 
@@ -31,6 +34,11 @@ public:
     // Whether any front face is hit strictly between the origin and the far point.
     bool Occluded(const Ray& ray) const override;
     const woMesh* TriangleMesh() const override { return this; }
+
+    // Occluded for many rays from one origin at once (the shadow or sky rays of one
+    // shading point): the lanes among `lanes` whose rays are blocked, each exactly as
+    // Occluded(MakeRay(rays.origin, direction, 0)) answers.
+    LaneMask OccludedLanes(const RayBatch& rays, LaneMask lanes) const;
 
     const Model& GetModel() const { return model_; }
     float Epsilon() const { return epsilon_; }
@@ -48,15 +56,17 @@ private:
     int32_t BuildNode(const Vec3& givenMin, const Vec3& givenMax, const std::vector<uint32_t>& parentTriangles,
                       int depthBudget, const std::vector<Corners>& corners, std::vector<MeshNode>& nodes) const;
     static std::vector<MeshNode> Compact(std::vector<MeshNode> nodes);
-
-    template <typename LeafTest>
-    void Walk(const Ray& ray, LeafTest&& testLeaf) const;
+    void BuildLayout();
 
     const Model& model_;
     float epsilon_ = 0;
     Vec3 scale_{1, 1, 1};
     std::vector<MeshNode> nodes_;  // never empty: nodes_[0] is the root
     std::vector<MeshTriangle> triangles_;
+    // The same tree and triangles arranged for the query kernels, and the hierarchy that
+    // answers the same queries faster (woMeshBvh.h).
+    woMeshLayout layout_;
+    woMeshBvh bvh_;
 };
 
 }  // namespace vellumo

@@ -1,0 +1,64 @@
+#!/usr/bin/env python3
+"""Runs vellumo_embree_bench and prints, per model, our mesh queries against Embree's.
+
+Usage: compare.py BENCH_BINARY [extra benchmark flags...]
+
+Every benchmark runs --benchmark_repetitions times (default 5, interleaved in random
+order so that a busy machine slows all of them alike); the table shows the median
+throughput in million rays per second and the ratios ours / Embree with its box test.
+"""
+import json
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+from collections import defaultdict
+
+
+def run(binary, flags):
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        args = [binary, "--benchmark_out=" + out.name, "--benchmark_out_format=json",
+                "--benchmark_enable_random_interleaving=true"]
+        if not any(f.startswith("--benchmark_repetitions") for f in flags):
+            args.append("--benchmark_repetitions=5")
+        subprocess.run(args + flags, check=True, stdout=subprocess.DEVNULL)
+        with open(out.name) as f:
+            return json.load(f)
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__)
+        return 2
+    data = run(sys.argv[1], sys.argv[2:])
+    rates = defaultdict(list)  # (benchmark, model) -> [Mrays/s]
+    labels = {}
+    for b in data["benchmarks"]:
+        if b.get("run_type") != "iteration":
+            continue
+        m = re.match(r"BM_(\w+)/(\d+)", b["name"])
+        if not m or "Mrays/s" not in b:
+            continue
+        key = (m.group(1), int(m.group(2)))
+        rates[key].append(b["Mrays/s"])
+        labels[key[1]] = b.get("label", str(key[1]))
+    med = {k: statistics.median(v) for k, v in rates.items()}
+    models = sorted({k[1] for k in med})
+    print("| model | Occluded ours | Embree | Embree + box | ratio | Intersect ours | Embree | Embree + box | ratio |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|")
+    for p in models:
+        def g(name):
+            return med.get((name, p))
+        def f(v):
+            return "-" if v is None else f"{v:.1f}"
+        def r(a, b):
+            return "-" if a is None or b is None else f"{a / b:.2f}x"
+        oo, eo, eob = g("OursOccluded"), g("EmbreeOccluded"), g("EmbreeOccludedBoxTest")
+        oi, ei, eib = g("OursIntersect"), g("EmbreeIntersect"), g("EmbreeIntersectBoxTest")
+        print(f"| {labels[p]} | {f(oo)} | {f(eo)} | {f(eob)} | {r(oo, eob)} | {f(oi)} | {f(ei)} | {f(eib)} | {r(oi, eib)} |")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

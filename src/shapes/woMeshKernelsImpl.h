@@ -1,0 +1,761 @@
+// The code of the woMesh query kernels, included once by each kernel build
+// (woMeshKernelsPortable.cpp, woMeshKernelsAvx2.cpp) after it has chosen its instruction
+// set. Everything here has internal linkage, so the builds never share a function.
+//
+// Exactness: every value a decision depends on is computed by the same IEEE operations in
+// the same order as the scalar tree walk (RayHitsBox, HitTriangle, MakeRay), only several
+// lanes at a time, so each ray gets the same answer from the same triangle:
+// - a node's box is tested for a ray before anything below it, and a leaf's triangles
+//   are tested only for rays that met every box on the way down;
+// - the closest hit keeps, among accepted triangles, the smallest t, and among equal t the
+//   first in walk order (near child first, then list order), which is what accepting
+//   only strictly nearer hits one after another keeps;
+// - for the batch of one shading point the origin is common, so N . (P1 - O) is computed
+//   once per triangle; a triangle whose value is not negative is skipped for the whole
+//   batch, since t = num / den with den < 0 is then never positive.
+
+#include <cstdint>
+
+#include "render/Simd8.h"
+
+namespace vellumo {
+namespace {
+
+using simd::F8;
+using simd::M8;
+
+constexpr int kStackSize = 16;  // the tree is at most 7 levels deep
+
+// ---- one ray ------------------------------------------------------------------------
+
+// A ray arranged for the eight-lane test of two boxes: lanes (x,y | x,z | y,z | 0) of
+// both halves, o as (x, y, z, 0).
+struct BoxLanes {
+    F8 dp, dq, m, o;
+    M8 pPositive, qPositive, flip, oPositive;
+};
+
+// The sign masks of the box test for each direction class: bit 2 of the class is x, bit 1
+// y, bit 0 z (set when the component is not negative).
+struct ClassMasks {
+    alignas(32) uint32_t pPositive[8], qPositive[8], flip[8], oPositive[8];
+};
+
+constexpr uint32_t LaneBit(uint32_t on) { return on ? 0xFFFFFFFFu : 0u; }
+
+constexpr ClassMasks MakeClassMasks(uint32_t directionClass) {
+    const uint32_t px = (directionClass >> 2) & 1u, py = (directionClass >> 1) & 1u, pz = directionClass & 1u;
+    const uint32_t p[4] = {px, px, py, 0}, q[4] = {py, pz, pz, 0}, o[4] = {px, py, pz, 0};
+    ClassMasks c{};
+    for (int i = 0; i < 8; ++i) {
+        c.pPositive[i] = LaneBit(p[i % 4]);
+        c.qPositive[i] = LaneBit(q[i % 4]);
+        c.flip[i] = LaneBit(p[i % 4] ^ q[i % 4]);
+        c.oPositive[i] = LaneBit(o[i % 4]);
+    }
+    return c;
+}
+
+constexpr ClassMasks kClassMasks[8] = {MakeClassMasks(0), MakeClassMasks(1), MakeClassMasks(2), MakeClassMasks(3),
+                                       MakeClassMasks(4), MakeClassMasks(5), MakeClassMasks(6), MakeClassMasks(7)};
+
+#if defined(VELLUMO_SIMD_AVX2)
+
+inline M8 LoadMask(const uint32_t* lanes) {
+    return {_mm256_castsi256_ps(_mm256_load_si256(reinterpret_cast<const __m256i*>(lanes)))};
+}
+
+inline F8 BothHalves(__m128 v) { return {_mm256_insertf128_ps(_mm256_castps128_ps256(v), v, 1)}; }
+
+// Loads straight from the ray record: origin, direction, then the class word followed by
+// the three moments; lane 3 of every group is cleared.
+inline void LoadRayLanes(const Ray& ray, BoxLanes& r) {
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 o = _mm_blend_ps(_mm_loadu_ps(&ray.origin.x), zero, 0x8);
+    const __m128 d = _mm_blend_ps(_mm_loadu_ps(&ray.direction.x), zero, 0x8);
+    const __m128 cm = _mm_loadu_ps(reinterpret_cast<const float*>(&ray.directionClass));
+    r.dp = BothHalves(_mm_shuffle_ps(d, d, _MM_SHUFFLE(3, 1, 0, 0)));
+    r.dq = BothHalves(_mm_shuffle_ps(d, d, _MM_SHUFFLE(3, 2, 2, 1)));
+    r.m = BothHalves(_mm_blend_ps(_mm_shuffle_ps(cm, cm, _MM_SHUFFLE(0, 3, 2, 1)), zero, 0x8));
+    r.o = BothHalves(o);
+}
+
+#else
+
+inline M8 LoadMask(const uint32_t* lanes) {
+    uint32_t bits = 0;
+    for (int i = 0; i < simd::kLanes; ++i) bits |= (lanes[i] & 1u) << i;
+    return {bits};
+}
+
+inline void LoadRayLanes(const Ray& ray, BoxLanes& r) {
+    const Vec3& d = ray.direction;
+    const Vec3& o = ray.origin;
+    const float dp[4] = {d.x, d.x, d.y, 0}, dq[4] = {d.y, d.z, d.z, 0};
+    const float m[4] = {ray.mXY, ray.mXZ, ray.mYZ, 0}, ov[4] = {o.x, o.y, o.z, 0};
+    for (int i = 0; i < simd::kLanes; ++i) {
+        r.dp.v[i] = dp[i % 4];
+        r.dq.v[i] = dq[i % 4];
+        r.m.v[i] = m[i % 4];
+        r.o.v[i] = ov[i % 4];
+    }
+}
+
+#endif
+
+inline BoxLanes PrepareBoxLanes(const Ray& ray) {
+    BoxLanes r;
+    LoadRayLanes(ray, r);
+    // Like the class switch of RayHitsBox: 0..6 as they are, anything else as 7.
+    const uint32_t directionClass = static_cast<uint32_t>(ray.directionClass);
+    const ClassMasks& masks = kClassMasks[directionClass < 7u ? directionClass : 7u];
+    r.pPositive = LoadMask(masks.pPositive);
+    r.qPositive = LoadMask(masks.qPositive);
+    r.flip = LoadMask(masks.flip);
+    r.oPositive = LoadMask(masks.oPositive);
+    return r;
+}
+
+// The lanes of a box pair that reject the ray: RayHitsBox for both boxes at once.
+inline uint32_t RejectingLanes(const BoxLanes& r, const woMeshBoxPair& b) {
+    const F8 zero = simd::Splat(0.0f);
+    const F8 pMin = simd::Load(b.pMin), pMax = simd::Load(b.pMax);
+    const F8 qMin = simd::Load(b.qMin), qMax = simd::Load(b.qMax);
+    const F8 pLo = simd::Select(r.pPositive, pMax, pMin), pHi = simd::Select(r.pPositive, pMin, pMax);
+    const F8 qLo = simd::Select(r.qPositive, qMax, qMin), qHi = simd::Select(r.qPositive, qMin, qMax);
+    const F8 first = simd::NegateWhere(r.flip, r.dp * qLo - r.dq * pHi + r.m);
+    const F8 second = simd::NegateWhere(r.flip, r.dp * qHi - r.dq * pLo + r.m);
+    const M8 beyond = simd::Select(r.oPositive, r.o > simd::Load(b.hi), r.o < simd::Load(b.lo));
+    return simd::Bits((first < zero) | (second > zero) | beyond);
+}
+
+// The ray's segment in every lane, for eight triangles at once.
+struct SegmentLanes {
+    F8 ox, oy, oz;  // origin
+    F8 sx, sy, sz;  // farPoint - origin
+};
+
+SegmentLanes PrepareSegmentLanes(const Ray& ray) {
+    const Vec3 segment = ray.farPoint - ray.origin;
+    return {simd::Splat(ray.origin.x), simd::Splat(ray.origin.y), simd::Splat(ray.origin.z),
+            simd::Splat(segment.x),    simd::Splat(segment.y),    simd::Splat(segment.z)};
+}
+
+// HitTriangle for the eight triangles of a block: the lanes that accept a hit with
+// 0 < t < limit, and the lane values the closest hit needs.
+struct BlockHits {
+    uint32_t lanes = 0;
+    F8 t, w0, w2, px, py, pz;
+};
+
+template <bool NeedValues>
+BlockHits TestBlock(const SegmentLanes& r, const woMeshTriangleBlock& b, F8 limit) {
+    BlockHits h;
+    const F8 zero = simd::Splat(0.0f), one = simd::Splat(1.0f);
+    const F8 nx = simd::Load(b.nx), ny = simd::Load(b.ny), nz = simd::Load(b.nz);
+    const F8 den = nx * r.sx + ny * r.sy + nz * r.sz;
+    M8 m = den < zero;
+    if (!simd::Any(m)) return h;
+    const F8 bx = simd::Load(b.bx), by = simd::Load(b.by), bz = simd::Load(b.bz);
+    const F8 num = nx * (bx - r.ox) + ny * (by - r.oy) + nz * (bz - r.oz);
+    const F8 t = num / den;
+    m = m & (t > zero) & (t < limit);
+    if (!simd::Any(m)) return h;
+    const F8 px = r.ox + r.sx * t, py = r.oy + r.sy * t, pz = r.oz + r.sz * t;
+    const F8 wx = px - bx, wy = py - by, wz = pz - bz;
+    const F8 a = wx * simd::Load(b.e2x) + wy * simd::Load(b.e2y) + wz * simd::Load(b.e2z);
+    const F8 bb = wx * simd::Load(b.e0x) + wy * simd::Load(b.e0y) + wz * simd::Load(b.e0z);
+    const F8 c02 = simd::Load(b.c02);
+    const F8 w0 = c02 * a - simd::Load(b.c22) * bb;
+    m = m & (w0 >= zero) & (w0 <= one);
+    const F8 w2 = c02 * bb - simd::Load(b.c00) * a;
+    m = m & (w2 >= zero) & (w0 + w2 <= one);
+    h.lanes = simd::Bits(m);
+    if constexpr (NeedValues) {
+        h.t = t;
+        h.w0 = w0;
+        h.w2 = w2;
+        h.px = px;
+        h.py = py;
+        h.pz = pz;
+    }
+    return h;
+}
+
+bool NearIsLeft(const woMeshFlatNode& node, const Vec3& origin) {
+    const Vec3 n{node.splitNormal[0], node.splitNormal[1], node.splitNormal[2]};
+    return Dot(n, origin) - node.splitOffset >= 0.0f;
+}
+
+// Depth-first below the root (whose box the ray meets) over the nodes whose boxes the ray
+// meets, near child first; visitLeaf returns true to end the walk.
+template <typename VisitLeaf>
+void WalkBelowRoot(const woMeshLayout& layout, const Ray& ray, const BoxLanes& r, VisitLeaf&& visitLeaf) {
+    int32_t pending[kStackSize];
+    int count = 0;
+    pending[count++] = 0;
+    while (count > 0) {
+        const woMeshFlatNode& node = layout.nodes[static_cast<std::size_t>(pending[--count])];
+        if (node.leaf) {
+            if (visitLeaf(node)) return;
+            continue;
+        }
+        const uint32_t rejected = RejectingLanes(r, node.children);
+        const bool left = (node.childLanes & 0x0Fu) != 0 && (rejected & 0x0Fu) == 0;
+        const bool right = (node.childLanes & 0xF0u) != 0 && (rejected & 0xF0u) == 0;
+        if (NearIsLeft(node, ray.origin)) {
+            if (right) pending[count++] = node.child[1];
+            if (left) pending[count++] = node.child[0];
+        } else {
+            if (left) pending[count++] = node.child[0];
+            if (right) pending[count++] = node.child[1];
+        }
+    }
+}
+
+// Most rays pass the object by: the root's box settles them before anything else is set up.
+inline bool MissesRoot(const woMeshLayout& layout, const BoxLanes& r) {
+    return layout.nodes.empty() || (RejectingLanes(r, layout.root) & 0x0Fu) != 0;
+}
+
+__attribute__((noinline)) bool OccludedBelowRoot(const woMeshLayout& layout, const Ray& ray, const BoxLanes& r) {
+    const SegmentLanes s = PrepareSegmentLanes(ray);
+    const F8 limit = simd::Splat(1.0f);
+    bool blocked = false;
+    WalkBelowRoot(layout, ray, r, [&](const woMeshFlatNode& leaf) {
+        const woMeshTriangleBlock* block = layout.blocks.data() + leaf.firstBlock;
+        for (int i = 0; i < leaf.blockCount; ++i) {
+            if (TestBlock<false>(s, block[i], limit).lanes != 0) {
+                blocked = true;
+                return true;
+            }
+        }
+        return false;
+    });
+    return blocked;
+}
+
+__attribute__((noinline)) bool IntersectBelowRoot(const woMeshLayout& layout, const Ray& ray, const BoxLanes& r,
+                                                  woMeshSegmentHit& best) {
+    const SegmentLanes s = PrepareSegmentLanes(ray);
+    bool found = false;
+    WalkBelowRoot(layout, ray, r, [&](const woMeshFlatNode& leaf) {
+        const woMeshTriangleBlock* block = layout.blocks.data() + leaf.firstBlock;
+        for (int i = 0; i < leaf.blockCount; ++i) {
+            const BlockHits h = TestBlock<true>(s, block[i], simd::Splat(best.t));
+            if (h.lanes == 0) continue;
+            // Every accepted lane is nearer than the best so far; of these the nearest,
+            // and of equally near ones the first in the leaf's list, keeps the hit.
+            alignas(32) float t[8];
+            simd::Store(t, h.t);
+            int winner = -1;
+            for (uint32_t bits = h.lanes; bits != 0; bits &= bits - 1) {
+                const int lane = __builtin_ctz(bits);
+                if (winner < 0 || t[lane] < t[winner]) winner = lane;
+            }
+            alignas(32) float w0[8], w2[8], px[8], py[8], pz[8];
+            simd::Store(w0, h.w0);
+            simd::Store(w2, h.w2);
+            simd::Store(px, h.px);
+            simd::Store(py, h.py);
+            simd::Store(pz, h.pz);
+            best.t = t[winner];
+            best.weight0 = w0[winner];
+            best.weight2 = w2[winner];
+            best.point = {px[winner], py[winner], pz[winner]};
+            best.triangle = block[i].triangle[winner];
+            found = true;
+        }
+        return false;
+    });
+    return found;
+}
+
+// ---- eight rays of one shading point --------------------------------------------------
+
+// Eight rays from one origin, each as MakeRay(origin, direction, 0) makes it.
+struct LanePacket {
+    F8 dx, dy, dz;
+    F8 sx, sy, sz;     // segment farPoint - origin
+    F8 mxy, mxz, myz;  // moments
+    M8 px, py, pz;     // direction component not negative
+    M8 flipXY, flipXZ, flipYZ;
+    F8 ox, oy, oz;
+    Vec3 origin;
+};
+
+LanePacket PreparePacket(const RayBatch& rays, int first) {
+    LanePacket p;
+    const Vec3 o = rays.origin;
+    p.origin = o;
+    p.ox = simd::Splat(o.x);
+    p.oy = simd::Splat(o.y);
+    p.oz = simd::Splat(o.z);
+    p.dx = simd::Load(rays.dx + first);
+    p.dy = simd::Load(rays.dy + first);
+    p.dz = simd::Load(rays.dz + first);
+    const F8 reach = simd::Splat(kRayReach);
+    p.sx = (p.ox + p.dx * reach) - p.ox;
+    p.sy = (p.oy + p.dy * reach) - p.oy;
+    p.sz = (p.oz + p.dz * reach) - p.oz;
+    p.mxy = p.ox * p.dy - p.dx * p.oy;
+    p.mxz = p.ox * p.dz - p.dx * p.oz;
+    p.myz = p.oy * p.dz - p.dy * p.oz;
+    const F8 zero = simd::Splat(0.0f);
+    p.px = p.dx >= zero;
+    p.py = p.dy >= zero;
+    p.pz = p.dz >= zero;
+    p.flipXY = p.px ^ p.py;
+    p.flipXZ = p.px ^ p.pz;
+    p.flipYZ = p.py ^ p.pz;
+    return p;
+}
+
+M8 Constant(bool value) { return simd::MaskFromBits(value ? simd::kAllLanes : 0u); }
+
+// The lanes whose rays miss the box [lo, hi]: RayHitsBox for eight rays.
+uint32_t RejectingLanes(const LanePacket& p, const float lo[3], const float hi[3]) {
+    const F8 zero = simd::Splat(0.0f);
+    const F8 minX = simd::Splat(lo[0]), minY = simd::Splat(lo[1]), minZ = simd::Splat(lo[2]);
+    const F8 maxX = simd::Splat(hi[0]), maxY = simd::Splat(hi[1]), maxZ = simd::Splat(hi[2]);
+    // Per axis the corner the ray meets first (Lo) and last (Hi) in the mirrored frame.
+    const F8 xLo = simd::Select(p.px, maxX, minX), xHi = simd::Select(p.px, minX, maxX);
+    const F8 yLo = simd::Select(p.py, maxY, minY), yHi = simd::Select(p.py, minY, maxY);
+    const F8 zLo = simd::Select(p.pz, maxZ, minZ), zHi = simd::Select(p.pz, minZ, maxZ);
+    const F8 f1 = simd::NegateWhere(p.flipXY, p.dx * yLo - p.dy * xHi + p.mxy);
+    const F8 s1 = simd::NegateWhere(p.flipXY, p.dx * yHi - p.dy * xLo + p.mxy);
+    const F8 f2 = simd::NegateWhere(p.flipXZ, p.dx * zLo - p.dz * xHi + p.mxz);
+    const F8 s2 = simd::NegateWhere(p.flipXZ, p.dx * zHi - p.dz * xLo + p.mxz);
+    const F8 f3 = simd::NegateWhere(p.flipYZ, p.dy * zLo - p.dz * yHi + p.myz);
+    const F8 s3 = simd::NegateWhere(p.flipYZ, p.dy * zHi - p.dz * yLo + p.myz);
+    const Vec3& o = p.origin;
+    const M8 beyond = simd::Select(p.px, Constant(o.x > hi[0]), Constant(o.x < lo[0])) |
+                      simd::Select(p.py, Constant(o.y > hi[1]), Constant(o.y < lo[1])) |
+                      simd::Select(p.pz, Constant(o.z > hi[2]), Constant(o.z < lo[2]));
+    const M8 rejected = (f1 < zero) | (s1 > zero) | (f2 < zero) | (s2 > zero) | (f3 < zero) | (s3 > zero) | beyond;
+    return simd::Bits(rejected);
+}
+
+// The box of child `side` (0 left, 1 right) from its parent's box pair.
+void ChildBox(const woMeshBoxPair& pair, int side, float lo[3], float hi[3]) {
+    const int k = side * 4;
+    lo[0] = pair.lo[k];
+    lo[1] = pair.lo[k + 1];
+    lo[2] = pair.lo[k + 2];
+    hi[0] = pair.hi[k];
+    hi[1] = pair.hi[k + 1];
+    hi[2] = pair.hi[k + 2];
+}
+
+// The lanes among `alive` that some triangle of the leaf blocks.
+uint32_t OccludedInLeaf(const woMeshLayout& layout, const woMeshFlatNode& leaf, const LanePacket& p,
+                        uint32_t alive) {
+    const F8 zero = simd::Splat(0.0f), one = simd::Splat(1.0f);
+    uint32_t blocked = 0;
+    const woMeshTriangleBlock* block = layout.blocks.data() + leaf.firstBlock;
+    for (int i = 0; i < leaf.blockCount; ++i) {
+        const woMeshTriangleBlock& b = block[i];
+        // N . (P1 - O) of the eight triangles: the numerator of t for every ray.
+        const F8 num = simd::Load(b.nx) * (simd::Load(b.bx) - p.ox) + simd::Load(b.ny) * (simd::Load(b.by) - p.oy) +
+                       simd::Load(b.nz) * (simd::Load(b.bz) - p.oz);
+        uint32_t candidates = simd::Bits(num < zero);
+        if (candidates == 0) continue;
+        alignas(32) float nums[8];
+        simd::Store(nums, num);
+        for (; candidates != 0; candidates &= candidates - 1) {
+            const int j = __builtin_ctz(candidates);
+            const F8 den = simd::Splat(&b.nx[j]) * p.sx + simd::Splat(&b.ny[j]) * p.sy + simd::Splat(&b.nz[j]) * p.sz;
+            M8 m = simd::MaskFromBits(alive & ~blocked) & (den < zero);
+            if (!simd::Any(m)) continue;
+            const F8 t = simd::Splat(nums[j]) / den;
+            m = m & (t > zero) & (t < one);
+            if (!simd::Any(m)) continue;
+            const F8 bx = simd::Splat(&b.bx[j]), by = simd::Splat(&b.by[j]), bz = simd::Splat(&b.bz[j]);
+            const F8 wx = (p.ox + p.sx * t) - bx, wy = (p.oy + p.sy * t) - by, wz = (p.oz + p.sz * t) - bz;
+            const F8 a = wx * simd::Splat(&b.e2x[j]) + wy * simd::Splat(&b.e2y[j]) + wz * simd::Splat(&b.e2z[j]);
+            const F8 bb = wx * simd::Splat(&b.e0x[j]) + wy * simd::Splat(&b.e0y[j]) + wz * simd::Splat(&b.e0z[j]);
+            const F8 c02 = simd::Splat(&b.c02[j]);
+            const F8 w0 = c02 * a - simd::Splat(&b.c22[j]) * bb;
+            m = m & (w0 >= zero) & (w0 <= one);
+            const F8 w2 = c02 * bb - simd::Splat(&b.c00[j]) * a;
+            m = m & (w2 >= zero) & (w0 + w2 <= one);
+            blocked |= simd::Bits(m);
+            if ((alive & ~blocked) == 0) return blocked;
+        }
+    }
+    return blocked;
+}
+
+uint32_t OccludedPacket(const woMeshLayout& layout, const LanePacket& p, uint32_t lanes) {
+    const woMeshBoxPair& root = layout.root;
+    float lo[3], hi[3];
+    ChildBox(root, 0, lo, hi);
+    const uint32_t alive = lanes & ~RejectingLanes(p, lo, hi);
+    if (alive == 0) return 0;
+    struct Pending {
+        int32_t node;
+        uint32_t lanes;
+    };
+    Pending pending[kStackSize];
+    int count = 0;
+    pending[count++] = {0, alive};
+    uint32_t blocked = 0;
+    while (count > 0) {
+        const Pending top = pending[--count];
+        const uint32_t active = top.lanes & ~blocked;
+        if (active == 0) continue;
+        const woMeshFlatNode& node = layout.nodes[static_cast<std::size_t>(top.node)];
+        if (node.leaf) {
+            blocked |= OccludedInLeaf(layout, node, p, active);
+            if ((alive & ~blocked) == 0) break;
+            continue;
+        }
+        uint32_t childLanes[2] = {0, 0};
+        for (int side = 0; side < 2; ++side) {
+            if (node.child[side] < 0) continue;
+            ChildBox(node.children, side, lo, hi);
+            childLanes[side] = active & ~RejectingLanes(p, lo, hi);
+        }
+        const int nearSide = NearIsLeft(node, p.origin) ? 0 : 1;
+        if (childLanes[1 - nearSide] != 0) pending[count++] = {node.child[1 - nearSide], childLanes[1 - nearSide]};
+        if (childLanes[nearSide] != 0) pending[count++] = {node.child[nearSide], childLanes[nearSide]};
+    }
+    return blocked & lanes;
+}
+
+LaneMask OccludedBatchByTree(const woMeshLayout& layout, const RayBatch& rays, LaneMask lanes) {
+    if (layout.nodes.empty()) return 0;
+    LaneMask blocked = 0;
+    for (int first = 0; first < RayBatch::kCapacity; first += simd::kLanes) {
+        const uint32_t group = static_cast<uint32_t>(lanes >> first) & simd::kAllLanes;
+        if (group == 0) continue;
+        const LanePacket packet = PreparePacket(rays, first);
+        blocked |= static_cast<LaneMask>(OccludedPacket(layout, packet, group)) << first;
+    }
+    return blocked;
+}
+
+// ---- the hierarchy (see woMeshBvh.h) ---------------------------------------------------
+
+// Farther along the direction than any accepted hit can lie: 100 units and the rounding
+// of the segment.
+constexpr float kReachBound = 100.02f;
+constexpr int kBvhStackSize = 8 * woMeshBvh::kMaxDepth + 8;
+
+// Whether the hierarchy's argument covers the ray (see woMeshBvh.h).
+inline bool BvhServes(const woMeshBvh& bvh, const Vec3& o, const Vec3& d) {
+    const float dd = d.x * d.x + d.y * d.y + d.z * d.z;
+    return bvh.usable && o.x <= kBvhMaxOrigin && o.x >= -kBvhMaxOrigin && o.y <= kBvhMaxOrigin &&
+           o.y >= -kBvhMaxOrigin && o.z <= kBvhMaxOrigin && o.z >= -kBvhMaxOrigin && dd >= 0.98f && dd <= 1.02f;
+}
+
+// The ray for the slab test of eight boxes at once: the hierarchy's boxes have margins
+// far above this test's rounding, so it only has to be close.
+struct SlabLanes {
+    F8 ox, oy, oz;
+    F8 ix, iy, iz;  // reciprocal direction
+    // Byte offsets within a node of the side of each axis the ray meets first and last.
+    std::size_t nearX, nearY, nearZ, farX, farY, farZ;
+};
+
+inline float Reciprocal(float c) {
+    // A zero component would give infinities; a tiny one keeps every product finite and
+    // moves the ray by far less than the boxes' margins.
+    if (!(c >= 1e-20f || c <= -1e-20f)) c = 1e-20f;
+    return 1.0f / c;
+}
+
+// Per direction class, the byte offsets of the sides a ray meets first and last (a zero
+// component counts as positive, as in the class and in Reciprocal).
+struct SlabSides {
+    std::size_t nearX, nearY, nearZ, farX, farY, farZ;
+};
+
+constexpr SlabSides MakeSlabSides(int directionClass) {
+    constexpr std::size_t lo = offsetof(woMeshBvhNode, lo), hi = offsetof(woMeshBvhNode, hi);
+    constexpr std::size_t axis = sizeof(float) * 8;
+    const bool px = (directionClass & 4) != 0, py = (directionClass & 2) != 0, pz = (directionClass & 1) != 0;
+    return {px ? lo : hi,        (py ? lo : hi) + axis, (pz ? lo : hi) + 2 * axis,
+            px ? hi : lo,        (py ? hi : lo) + axis, (pz ? hi : lo) + 2 * axis};
+}
+
+constexpr SlabSides kSlabSides[8] = {MakeSlabSides(0), MakeSlabSides(1), MakeSlabSides(2), MakeSlabSides(3),
+                                     MakeSlabSides(4), MakeSlabSides(5), MakeSlabSides(6), MakeSlabSides(7)};
+
+SlabLanes PrepareSlab(const Vec3& o, const Vec3& d) {
+    SlabLanes s;
+    s.ox = simd::Splat(o.x);
+    s.oy = simd::Splat(o.y);
+    s.oz = simd::Splat(o.z);
+#if defined(VELLUMO_SIMD_AVX2)
+    // All three reciprocals in one division.
+    const __m128 dv = _mm_setr_ps(d.x, d.y, d.z, 1.0f);
+    const __m128 tiny = _mm_set1_ps(1e-20f);
+    const __m128 small = _mm_andnot_ps(_mm_or_ps(_mm_cmpge_ps(dv, tiny), _mm_cmple_ps(dv, _mm_set1_ps(-1e-20f))),
+                                       _mm_castsi128_ps(_mm_set1_epi32(-1)));
+    const __m128 inv = _mm_div_ps(_mm_set1_ps(1.0f), _mm_blendv_ps(dv, tiny, small));
+    alignas(16) float iv[4];
+    _mm_store_ps(iv, inv);
+    const float ix = iv[0], iy = iv[1], iz = iv[2];
+#else
+    const float ix = Reciprocal(d.x), iy = Reciprocal(d.y), iz = Reciprocal(d.z);
+#endif
+    s.ix = simd::Splat(ix);
+    s.iy = simd::Splat(iy);
+    s.iz = simd::Splat(iz);
+    const SlabSides& sides = kSlabSides[(ix >= 0.0f ? 4 : 0) | (iy >= 0.0f ? 2 : 0) | (iz >= 0.0f ? 1 : 0)];
+    s.nearX = sides.nearX;
+    s.nearY = sides.nearY;
+    s.nearZ = sides.nearZ;
+    s.farX = sides.farX;
+    s.farY = sides.farY;
+    s.farZ = sides.farZ;
+    return s;
+}
+
+// The children of a node whose boxes the ray meets between 0 and tmax, with the entry
+// distances.
+inline uint32_t HitChildren(const woMeshBvhNode& n, const SlabLanes& s, F8 tmax, F8& tNear) {
+    const char* base = reinterpret_cast<const char*>(&n);
+    auto plane = [base](std::size_t offset) { return simd::Load(reinterpret_cast<const float*>(base + offset)); };
+    const F8 tnx = (plane(s.nearX) - s.ox) * s.ix;
+    const F8 tfx = (plane(s.farX) - s.ox) * s.ix;
+    const F8 tny = (plane(s.nearY) - s.oy) * s.iy;
+    const F8 tfy = (plane(s.farY) - s.oy) * s.iy;
+    const F8 tnz = (plane(s.nearZ) - s.oz) * s.iz;
+    const F8 tfz = (plane(s.farZ) - s.oz) * s.iz;
+    tNear = simd::Max(simd::Max(tnx, tny), simd::Max(tnz, simd::Splat(0.0f)));
+    const F8 tFar = simd::Min(simd::Min(tfx, tfy), simd::Min(tfz, tmax));
+    return simd::Bits(tNear <= tFar) & n.childLanes;
+}
+
+// Whether the tree would have tested the triangle for the ray: some leaf holding it is
+// reached, every box on its way down met.
+bool ReachedInTree(const woMeshLayout& layout, const woMeshBvh& bvh, uint32_t triangle, const Ray& ray) {
+    const auto found = std::lower_bound(bvh.impreciseChains.begin(), bvh.impreciseChains.end(), triangle,
+                                        [](const woMeshBvh::Chains& c, uint32_t t) { return c.triangle < t; });
+    if (found == bvh.impreciseChains.end() || found->triangle != triangle) return false;
+    for (const std::vector<int32_t>& chain : found->chains) {
+        bool reached = true;
+        for (int32_t index : chain) {
+            const woMeshFlatNode& node = layout.nodes[static_cast<std::size_t>(index)];
+            const Vec3 lo{node.boxMin[0], node.boxMin[1], node.boxMin[2]};
+            const Vec3 hi{node.boxMax[0], node.boxMax[1], node.boxMax[2]};
+            if (!RayHitsBox(ray, lo, hi)) {
+                reached = false;
+                break;
+            }
+        }
+        if (reached) return true;
+    }
+    return false;
+}
+
+// The accepted lanes of a block that count: imprecise triangles only where the tree
+// would have reached them.
+inline uint32_t CountingLanes(const woMeshLayout& layout, const woMeshBvh& bvh, const woMeshTriangleBlock& block,
+                              uint32_t accepted, uint32_t imprecise, const Ray& ray) {
+    for (uint32_t check = accepted & imprecise; check != 0; check &= check - 1) {
+        const int lane = __builtin_ctz(check);
+        if (!ReachedInTree(layout, bvh, block.triangle[lane], ray)) accepted &= ~(1u << lane);
+    }
+    return accepted;
+}
+
+// Accepted lanes of imprecise triangles, checked against the tree after the walk.
+struct Deferred {
+    static constexpr int kCapacity = 8;
+    int32_t block[kCapacity];
+    uint32_t lanes[kCapacity];
+    int count = 0;
+};
+
+__attribute__((noinline)) bool AnyDeferredCounts(const woMeshLayout& layout, const woMeshBvh& bvh,
+                                                 const Deferred& deferred, const Ray& ray) {
+    for (int i = 0; i < deferred.count; ++i) {
+        const woMeshTriangleBlock& block = bvh.blocks[static_cast<std::size_t>(deferred.block[i])];
+        if (CountingLanes(layout, bvh, block, deferred.lanes[i], deferred.lanes[i], ray) != 0) return true;
+    }
+    return false;
+}
+
+bool OccludedInBvh(const woMeshLayout& layout, const woMeshBvh& bvh, const Ray& ray) {
+    const SegmentLanes seg = PrepareSegmentLanes(ray);
+    const SlabLanes slab = PrepareSlab(ray.origin, ray.direction);
+    const F8 one = simd::Splat(1.0f), reach = simd::Splat(kReachBound);
+    int32_t pending[kBvhStackSize];
+    int count = 0;
+    if (!bvh.nodes.empty()) pending[count++] = 0;
+    Deferred deferred;
+    while (count > 0) {
+        const woMeshBvhNode& node = bvh.nodes[static_cast<std::size_t>(pending[--count])];
+        F8 tNear;
+        const uint32_t hits = HitChildren(node, slab, reach, tNear);
+        for (uint32_t inner = hits & ~node.leafLanes; inner != 0; inner &= inner - 1)
+            pending[count++] = node.child[__builtin_ctz(inner)];
+        for (uint32_t leaves = hits & node.leafLanes; leaves != 0; leaves &= leaves - 1) {
+            const std::size_t b = static_cast<std::size_t>(~node.child[__builtin_ctz(leaves)]);
+            const uint32_t accepted = TestBlock<false>(seg, bvh.blocks[b], one).lanes;
+            if (accepted == 0) continue;
+            if ((accepted & ~bvh.impreciseLanes[b]) != 0) return true;
+            // Only imprecise triangles: whether they count is settled after the walk, out
+            // of the way of the common case.
+            if (deferred.count < Deferred::kCapacity) {
+                deferred.block[deferred.count] = static_cast<int32_t>(b);
+                deferred.lanes[deferred.count++] = accepted;
+            } else if (CountingLanes(layout, bvh, bvh.blocks[b], accepted, accepted, ray) != 0) {
+                return true;
+            }
+        }
+    }
+    if (deferred.count > 0 && AnyDeferredCounts(layout, bvh, deferred, ray)) return true;
+    for (const woMeshTriangleBlock& block : bvh.unboundedBlocks) {
+        const uint32_t accepted = TestBlock<false>(seg, block, one).lanes;
+        if (accepted != 0 && CountingLanes(layout, bvh, block, accepted, simd::kAllLanes, ray) != 0) return true;
+    }
+    return false;
+}
+
+inline float NextFloatUp(float positive) {
+    uint32_t bits;
+    __builtin_memcpy(&bits, &positive, sizeof bits);
+    ++bits;
+    float next;
+    __builtin_memcpy(&next, &bits, sizeof next);
+    return next;
+}
+
+// The closest hit among the counting triangles; `tie` when another triangle is accepted at
+// the same t as the nearest (the tree's walk order then decides).
+bool IntersectInBvh(const woMeshLayout& layout, const woMeshBvh& bvh, const Ray& ray, woMeshSegmentHit& best,
+                    bool& tie) {
+    const SegmentLanes seg = PrepareSegmentLanes(ray);
+    const SlabLanes slab = PrepareSlab(ray.origin, ray.direction);
+    bool found = false;
+    tie = false;
+    best.t = 1.0f;
+    // t < 1 before anything is found, t <= best.t after: equal t must be seen to find ties.
+    float limit = 1.0f;
+    float cull = kReachBound;
+    struct Pending {
+        int32_t node;
+        float tNear;
+    };
+    Pending pending[kBvhStackSize];
+    int count = 0;
+    if (!bvh.nodes.empty()) pending[count++] = {0, 0.0f};
+
+    auto takeBlock = [&](const woMeshTriangleBlock& block, uint32_t imprecise) {
+        const BlockHits h = TestBlock<true>(seg, block, simd::Splat(limit));
+        if (h.lanes == 0) return;
+        const uint32_t lanes = CountingLanes(layout, bvh, block, h.lanes, imprecise, ray);
+        if (lanes == 0) return;
+        alignas(32) float t[8], w0[8], w2[8], px[8], py[8], pz[8];
+        simd::Store(t, h.t);
+        simd::Store(w0, h.w0);
+        simd::Store(w2, h.w2);
+        simd::Store(px, h.px);
+        simd::Store(py, h.py);
+        simd::Store(pz, h.pz);
+        for (uint32_t bits = lanes; bits != 0; bits &= bits - 1) {
+            const int lane = __builtin_ctz(bits);
+            if (found && t[lane] == best.t) {
+                tie = true;
+                continue;
+            }
+            if (found && !(t[lane] < best.t)) continue;
+            found = true;
+            tie = false;
+            best.t = t[lane];
+            best.weight0 = w0[lane];
+            best.weight2 = w2[lane];
+            best.point = {px[lane], py[lane], pz[lane]};
+            best.triangle = block.triangle[lane];
+        }
+        limit = NextFloatUp(best.t);
+        // An accepted hit at t lies no farther along the direction than 100 t and the
+        // rounding of the segment; boxes entered beyond that hold nothing nearer.
+        cull = best.t * 100.0f * 1.0001f + 1e-3f;
+    };
+
+    while (count > 0) {
+        const Pending top = pending[--count];
+        if (top.tNear > cull) continue;
+        const woMeshBvhNode& node = bvh.nodes[static_cast<std::size_t>(top.node)];
+        F8 tNearLanes;
+        uint32_t hits = HitChildren(node, slab, simd::Splat(cull), tNearLanes);
+        alignas(32) float tNear[8];
+        simd::Store(tNear, tNearLanes);
+        // Nearest child first: inner nodes pushed farthest first, leaves tested in order.
+        int order[8];
+        int n = 0;
+        for (; hits != 0; hits &= hits - 1) {
+            const int k = __builtin_ctz(hits);
+            int at = n++;
+            while (at > 0 && tNear[order[at - 1]] > tNear[k]) {
+                order[at] = order[at - 1];
+                --at;
+            }
+            order[at] = k;
+        }
+        for (int i = n - 1; i >= 0; --i) {
+            const int k = order[i];
+            if (node.child[k] >= 0) pending[count++] = {node.child[k], tNear[k]};
+        }
+        for (int i = 0; i < n; ++i) {
+            const int k = order[i];
+            if (node.child[k] >= 0 || tNear[k] > cull) continue;
+            const std::size_t b = static_cast<std::size_t>(~node.child[k]);
+            takeBlock(bvh.blocks[b], bvh.impreciseLanes[b]);
+        }
+    }
+    for (const woMeshTriangleBlock& block : bvh.unboundedBlocks) takeBlock(block, simd::kAllLanes);
+    return found;
+}
+
+bool OccludedRay(const woMeshLayout& layout, const woMeshBvh& bvh, const Ray& ray, bool rootMet) {
+    if (layout.nodes.empty()) return false;
+    const bool served = BvhServes(bvh, ray.origin, ray.direction);
+    if (rootMet && served) return OccludedInBvh(layout, bvh, ray);
+    const BoxLanes r = PrepareBoxLanes(ray);
+    if (!rootMet && MissesRoot(layout, r)) return false;
+    return served ? OccludedInBvh(layout, bvh, ray) : OccludedBelowRoot(layout, ray, r);
+}
+
+bool IntersectRay(const woMeshLayout& layout, const woMeshBvh& bvh, const Ray& ray, woMeshSegmentHit& best,
+                  bool rootMet) {
+    best.t = 1.0f;
+    if (layout.nodes.empty()) return false;
+    if (!rootMet && MissesRoot(layout, PrepareBoxLanes(ray))) return false;
+    if (BvhServes(bvh, ray.origin, ray.direction)) {
+        bool tie = false;
+        const bool found = IntersectInBvh(layout, bvh, ray, best, tie);
+        if (!tie) return found;
+        best = woMeshSegmentHit{};
+    }
+    return IntersectBelowRoot(layout, ray, PrepareBoxLanes(ray), best);
+}
+
+LaneMask OccludedBatch(const woMeshLayout& layout, const woMeshBvh& bvh, const RayBatch& rays, LaneMask lanes) {
+    if (layout.nodes.empty()) return 0;
+    const Vec3 o = rays.origin;
+    if (!BvhServes(bvh, o, kZAxis)) return OccludedBatchByTree(layout, rays, lanes);
+    LaneMask blocked = 0;
+    for (int first = 0; first < RayBatch::kCapacity; first += simd::kLanes) {
+        const uint32_t group = static_cast<uint32_t>(lanes >> first) & simd::kAllLanes;
+        if (group == 0) continue;
+        const LanePacket packet = PreparePacket(rays, first);
+        float lo[3], hi[3];
+        ChildBox(layout.root, 0, lo, hi);
+        for (uint32_t alive = group & ~RejectingLanes(packet, lo, hi); alive != 0; alive &= alive - 1) {
+            const int lane = first + __builtin_ctz(alive);
+            const Ray ray = MakeRay(o, rays.Direction(lane), 0);
+            const bool hit = OccludedRay(layout, bvh, ray, true);
+            if (hit) blocked |= LaneMask{1} << lane;
+        }
+    }
+    return blocked;
+}
+
+}  // namespace
+}  // namespace vellumo
