@@ -5,6 +5,7 @@
 // alpha, tinted image over the whole picture). Pictures are 8-bit B, G, R, A with
 // straight alpha, rows from the top; coordinates are destination pixels.
 
+#include <cstdint>
 #include <string>
 
 #include "document/Picture.h"
@@ -38,6 +39,9 @@ struct ComposeBackground {
     int mode = kBackgroundImage;
     Color4 color{1, 1, 1, 0};              // `backgroundColorVector`: blue, green, red in 0..1
     const Picture* tintedImage = nullptr;  // from TintedBackground; null when there is none
+    // Changes whenever the tinted image's pixels change, so that a Composer knows when the
+    // image it stretched before is still the same one.
+    uint64_t tintedVersion = 0;
 };
 
 enum class ComposeTarget { Screen, Export };
@@ -56,6 +60,57 @@ struct ComposeOptions {
 // empty) when the size is not positive or too large.
 bool Compose(const Picture& render, const ComposeBackground& background, const ComposeOptions& options, int width,
              int height, Picture& destination);
+
+// Recomposes rows [firstRow, endRow) of a destination that Compose made at its present size
+// from the same background and options, leaving the other rows as they are. The rows come
+// out exactly as a whole composition would make them. False when the destination is empty
+// or memory runs out (the destination is then left as it is).
+bool ComposeRows(const Picture& render, const ComposeBackground& background, const ComposeOptions& options,
+                 int firstRow, int endRow, Picture& destination);
+
+// Destination rows, first inclusive, end exclusive.
+struct RowRange {
+    int first = 0, end = 0;
+    bool Empty() const { return end <= first; }
+};
+
+// The rows of a composition `height` rows high that read render rows
+// [firstRenderRow, endRenderRow) of a render `renderHeight` rows high: after those render
+// rows change, recomposing these rows brings the whole composition up to date.
+RowRange ComposedRowsReached(int renderHeight, int height, int firstRenderRow, int endRenderRow);
+
+// Composition that keeps, between calls, the background layer it made last time (the colour
+// with the tinted image stretched into place), so that a new render over an unchanged
+// background only has to be blended, filtered and dimmed. Same results as Compose and
+// ComposeRows. One instance per destination, used from one thread.
+class Composer {
+public:
+    bool Compose(const Picture& render, const ComposeBackground& background, const ComposeOptions& options, int width,
+                 int height, Picture& destination);
+    bool ComposeRows(const Picture& render, const ComposeBackground& background, const ComposeOptions& options,
+                     int firstRow, int endRow, Picture& destination);
+    // Drops the kept layer.
+    void Forget();
+
+private:
+    struct LayerKey {
+        int mode = -1;
+        Color4 color{0, 0, 0, 0};
+        const Picture* tintedImage = nullptr;
+        uint64_t tintedVersion = 0;
+        int tintedWidth = 0, tintedHeight = 0;
+        FrameRect rect;
+        int width = 0, height = 0;
+        bool operator==(const LayerKey&) const = default;
+    };
+    // The background layer for this composition, made if needed; null when the background
+    // is cheaper to make row by row (no tinted image) or the layer cannot be made.
+    const Picture* Layer(const ComposeBackground& background, const ComposeOptions& options, int width, int height);
+
+    Picture layer_;
+    LayerKey layerKey_;
+    bool layerValid_ = false;
+};
 
 // The picture that is saved or copied: the render at its own size composed in export
 // mode. Transparent backgrounds keep the render's alpha; the others are opaque.
@@ -83,15 +138,17 @@ public:
     const std::string& ImagePath() const { return path_; }
 
     // The composition parameters for this background.
-    ComposeBackground Background(int mode) const { return {mode, color_, Tinted()}; }
+    ComposeBackground Background(int mode) const { return {mode, color_, Tinted(), version_}; }
 
 private:
     void Retint();
+    void DropTinted();
 
     Color4 color_{0, 0, 0, 0};
     std::string path_;
     Picture image_;
     Picture tinted_;
+    uint64_t version_ = 0;  // counts the changes of tinted_
 };
 
 }  // namespace vellumo

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -278,11 +279,11 @@ RandomCase MakeRandomCase(std::mt19937& random) {
     c.width = side(260);
     c.height = side(200);
     if (random() % 12 != 0)
-        c.render = {side(random() % 2 ? 120 : 400), side(random() % 2 ? 90 : 300), contents[random() % 5], random()};
+        c.render = {side(random() % 2 ? 120 : 400), side(random() % 2 ? 90 : 300), contents[random() % 5], static_cast<uint32_t>(random())};
     c.mode = pick(0, 2);
     c.colour = {pick(0, 255) / 255.0f, pick(0, 255) / 255.0f, pick(0, 255) / 255.0f, 0};
     if (random() % 3 == 0) c.colour = {(random() % 1000) / 999.0f, (random() % 1000) / 999.0f, 0.3f, 0};
-    if (random() % 4 != 0) c.tinted = {side(150), side(150), contents[random() % 5], random()};
+    if (random() % 4 != 0) c.tinted = {side(150), side(150), contents[random() % 5], static_cast<uint32_t>(random())};
     c.options.target = random() % 3 == 0 ? ComposeTarget::Export : ComposeTarget::Screen;
     c.options.dimOutsideFrame = random() % 2 == 0;
     switch (random() % 4) {
@@ -331,6 +332,133 @@ TEST(ComposePixels, DimmingMatchesThePlainDimming) {
         reference::DimOutsideFrame(plain, frame);
         ASSERT_TRUE(fast.Pixels() == plain.Pixels()) << i;
     }
+}
+
+
+// A composition brought up to date row band by row band equals one made whole: after render
+// rows change, recomposing the rows ComposedRowsReached names gives the new composition.
+TEST(ComposePixels, RecomposingTheReachedRowsEqualsAWholeComposition) {
+    std::mt19937 random(99);
+    int checked = 0;
+    for (int i = 0; i < 300; ++i) {
+        RandomCase c = MakeRandomCase(random);
+        if (c.render.width == 0) continue;
+        const Picture before = c.render.Make();
+        // The same render with a band of rows rendered anew.
+        Picture after = before;
+        const int first = static_cast<int>(random() % static_cast<uint32_t>(after.Height()));
+        const int end = first + 1 + static_cast<int>(random() % static_cast<uint32_t>(after.Height() - first));
+        const Picture fresh = MakeContent(after.Width(), after.Height(), Content::Disc, static_cast<uint32_t>(random()));
+        for (int y = first; y < end; ++y) std::memcpy(after.Row(y), fresh.Row(y), static_cast<std::size_t>(after.Width()) * 4);
+
+        const Picture tinted = c.tinted.Make();
+        const ComposeBackground background{c.mode, c.colour, c.tinted.width > 0 ? &tinted : nullptr};
+        Picture shown, whole;
+        ASSERT_TRUE(Compose(before, background, c.options, c.width, c.height, shown));
+        ASSERT_TRUE(Compose(after, background, c.options, c.width, c.height, whole));
+        const RowRange reached = ComposedRowsReached(after.Height(), c.height, first, end);
+        ASSERT_TRUE(ComposeRows(after, background, c.options, reached.first, reached.end, shown));
+        ASSERT_TRUE(shown.Pixels() == whole.Pixels())
+            << "case " << i << ": render rows " << first << ".." << end << " of " << after.Height() << " reach "
+            << reached.first << ".." << reached.end << " of " << c.height;
+        ++checked;
+    }
+    EXPECT_GT(checked, 250);
+}
+
+TEST(ComposePixels, ComposeRowsTouchesOnlyItsRows) {
+    const Picture render = MakeContent(96, 72, Content::Disc, 5);
+    const Picture tinted = MakeContent(40, 30, Content::OpaqueNoise, 6);
+    const ComposeBackground background{kBackgroundImage, kSky, &tinted};
+    ComposeOptions options;
+    options.target = ComposeTarget::Screen;
+    options.frame = ComputeOutputFrame(300, 200, 640, 640);
+    options.dimOutsideFrame = true;
+    Picture whole;
+    ASSERT_TRUE(Compose(render, background, options, 300, 200, whole));
+    const Picture scratch = MakeContent(300, 200, Content::Noise, 7);
+    struct Band {
+        int first, end;
+    };
+    for (const Band band : {Band{0, 1}, Band{37, 90}, Band{199, 200}, Band{-5, 3}, Band{150, 400}, Band{0, 200}}) {
+        Picture out = scratch;
+        ASSERT_TRUE(ComposeRows(render, background, options, band.first, band.end, out));
+        for (int y = 0; y < 200; ++y) {
+            const bool inside = y >= band.first && y < band.end;
+            EXPECT_EQ(0, std::memcmp(out.Row(y), (inside ? whole : scratch).Row(y), 300 * 4))
+                << "rows " << band.first << ".." << band.end << ", row " << y;
+        }
+    }
+    Picture empty;
+    EXPECT_FALSE(ComposeRows(render, background, options, 0, 10, empty));
+}
+
+TEST(ComposePixels, RowsReachedByRenderRows) {
+    struct Case {
+        int renderHeight, height, first, end;
+        RowRange reached;
+    };
+    const Case cases[] = {
+        {10, 10, 3, 5, {3, 5}},      // same size: row for row
+        {2, 8, 0, 1, {0, 6}},        // enlarged four times: the first row blends into the rows down to 5
+        {2, 8, 1, 2, {2, 8}},
+        {8, 2, 0, 1, {0, 1}},        // reduced: only the first destination row reads the first four
+        {8, 2, 3, 5, {0, 2}},
+        {8, 2, 7, 8, {1, 2}},
+        {10, 10, 5, 5, {}},          // nothing changed
+        {10, 10, -4, 0, {}},
+        {0, 10, 0, 1, {}},
+    };
+    for (const auto& c : cases) {
+        const RowRange r = ComposedRowsReached(c.renderHeight, c.height, c.first, c.end);
+        EXPECT_TRUE(r.first == c.reached.first && r.end == c.reached.end)
+            << c.renderHeight << " -> " << c.height << ", rows " << c.first << ".." << c.end << ": got " << r.first
+            << ".." << r.end;
+    }
+}
+
+// The Composer keeps its background layer only while nothing it depends on changes.
+TEST(ComposePixels, ComposerMatchesComposeThroughEveryChange) {
+    Picture tinted = MakeContent(50, 40, Content::OpaqueNoise, 8);
+    ComposeBackground background{kBackgroundImage, kSky, &tinted, 1};
+    ComposeOptions options;
+    options.target = ComposeTarget::Screen;
+    options.frame = ComputeOutputFrame(200, 150, 300, 300);
+    options.dimOutsideFrame = true;
+    int width = 200, height = 150;
+    Composer composer;
+    Picture kept;
+    auto check = [&](const char* step, uint32_t seed) {
+        const Picture render = MakeContent(64, 48, Content::Disc, seed);
+        Picture expected;
+        ASSERT_TRUE(Compose(render, background, options, width, height, expected)) << step;
+        ASSERT_TRUE(composer.Compose(render, background, options, width, height, kept)) << step;
+        EXPECT_TRUE(kept.Pixels() == expected.Pixels()) << step;
+        // A band recomposed through the composer matches as well.
+        Picture band = kept;
+        ASSERT_TRUE(composer.ComposeRows(render, background, options, height / 3, height / 2, band)) << step;
+        EXPECT_TRUE(band.Pixels() == expected.Pixels()) << step;
+    };
+    check("first", 1);
+    check("new render", 2);
+    background.color = kWhite;
+    check("new colour", 3);
+    for (int y = 0; y < tinted.Height(); ++y) std::memset(tinted.Row(y), 40 + y, static_cast<std::size_t>(tinted.Width()) * 4);
+    background.tintedVersion = 2;
+    check("image changed in place", 4);
+    options.frame = ComputeOutputFrame(200, 150, 100, 300);
+    check("new frame", 5);
+    width = 160;
+    height = 170;
+    options.frame = ComputeOutputFrame(width, height, 100, 300);
+    check("new size", 6);
+    options.target = ComposeTarget::Export;
+    check("export", 7);
+    background.mode = kBackgroundTransparent;
+    check("transparent", 8);
+    background.mode = kBackgroundImage;
+    composer.Forget();
+    check("after forgetting", 9);
 }
 
 }  // namespace

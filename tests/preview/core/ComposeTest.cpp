@@ -272,6 +272,19 @@ TEST_F(TintedBackgroundTest, OtherModesDropTheImageUntilImageModeReturns) {
     EXPECT_EQ(background.ImagePath(), path_);
 }
 
+TEST_F(TintedBackgroundTest, VersionChangesExactlyWhenTheTintedPixelsDo) {
+    TintedBackground background;
+    background.Update(kBackgroundImage, {1, 1, 1, 0}, path_);
+    const uint64_t first = background.Background(kBackgroundImage).tintedVersion;
+    background.Update(kBackgroundImage, {1, 1, 1, 0}, path_);
+    EXPECT_EQ(background.Background(kBackgroundImage).tintedVersion, first) << "nothing changed";
+    background.Update(kBackgroundImage, {0.5f, 1, 1, 0}, path_);
+    const uint64_t retinted = background.Background(kBackgroundImage).tintedVersion;
+    EXPECT_NE(retinted, first);
+    background.Update(kBackgroundSolidColor, {0.5f, 1, 1, 0}, path_);
+    EXPECT_NE(background.Background(kBackgroundSolidColor).tintedVersion, retinted);
+}
+
 TEST_F(TintedBackgroundTest, BackgroundParametersFeedTheComposition) {
     TintedBackground background;
     background.Update(kBackgroundImage, {1, 1, 1, 0}, path_);
