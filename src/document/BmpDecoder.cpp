@@ -1,5 +1,6 @@
 #include "document/BmpDecoder.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -276,15 +277,15 @@ bool WalkRunLength(std::span<const uint8_t> b, const Header& h, const Palette& p
     return y >= h.height;
 }
 
-// Every pixel of `out` set to the palette's first colour, one row built and then copied.
+// Every pixel of `out` set to the palette's first colour: the first row by doubling
+// copies, then copied onto the others.
 void FillWithFirstColour(Picture& out, const Palette& palette) {
     const std::size_t rowBytes = static_cast<std::size_t>(out.Width()) * 4;
     uint8_t* first = out.Row(0);
-    for (std::size_t i = 0; i < rowBytes; i += 4) {
-        first[i] = palette[0][0];
-        first[i + 1] = palette[0][1];
-        first[i + 2] = palette[0][2];
-    }
+    const uint8_t pixel[4] = {palette[0][0], palette[0][1], palette[0][2], 255};
+    std::memcpy(first, pixel, sizeof pixel);
+    for (std::size_t done = 4; done < rowBytes; done *= 2)
+        std::memcpy(first + done, first, std::min(done, rowBytes - done));
     for (int y = 1; y < out.Height(); ++y) std::memcpy(out.Row(y), first, rowBytes);
 }
 
