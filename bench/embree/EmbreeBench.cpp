@@ -4,9 +4,15 @@
 // the mesh's bounding box (the stronger reference, since most of a render's rays pass
 // the object by). Embree serves only as a yardstick here: the program never links it.
 //
-// Models are built through the catalogue at their default parameters. Rays: see
-// BenchRays.h. Counters: Mrays/s, the fraction of rays that hit, and the fraction on
-// which Embree and we agree (Embree also hits back faces, which our meshes never do).
+// Models are built through the catalogue at their default parameters (arguments 0..14,
+// the catalogue positions), or taken from a rendered document (100: the default
+// document's simple box, 104: preset 4's chamfer box). Rays: see BenchRays.h. Counters:
+// Mrays/s, the fraction of rays that hit, and the fraction on which Embree and we agree
+// (Embree also hits back faces, which our meshes never do).
+//
+// The same run also renders those documents as the final render does (16 samples per
+// pixel, final sample sets) on 1 and 2 threads and counts every traced ray, so that the
+// renderer's throughput can be set against Embree's on the same model.
 #include <benchmark/benchmark.h>
 #include <embree3/rtcore.h>
 
@@ -18,7 +24,15 @@
 #include <string>
 #include <vector>
 
+#include "document/CoverDocument.h"
+#include "document/Presets.h"
+#include "preview/PreviewArea.h"
+#include "render/FinalRenderJob.h"
 #include "render/Hit.h"
+#include "render/LightSampler.h"
+#include "render/PixelCamera.h"
+#include "render/Random.h"
+#include "render/World.h"
 #include "shapes/IShape.h"
 #include "shapes/IShapeInstance.h"
 #include "shapes/ShapeCatalogue.h"
@@ -138,16 +152,53 @@ RTCRay ToEmbree(const Ray& r) {
     return e;
 }
 
+// A document as the command-line renderer prepares it: new, then the preset (0: none),
+// blank sides given the shape's pictures.
+struct DocumentScene {
+    explicit DocumentScene(int preset) {
+        SetRandomSeed(1);
+        doc = std::make_unique<CoverDocument>(&Catalogue());
+        doc->Reset();
+        doc->Reset();
+        if (preset > 0) LoadPreset(*doc, preset - 1);
+        doc->ApplyDefaultSidesIfBlank();
+        world = std::make_unique<World>(*doc, *sampler);
+        world->OnCoverChanged();
+    }
+    std::unique_ptr<LightSampler> sampler = std::make_unique<LightSampler>();
+    std::unique_ptr<CoverDocument> doc;
+    std::unique_ptr<World> world;
+};
+
+DocumentScene& Document(int preset) {
+    static std::map<int, std::unique_ptr<DocumentScene>> scenes;
+    auto& slot = scenes[preset];
+    if (!slot) slot = std::make_unique<DocumentScene>(preset);
+    return *slot;
+}
+
+constexpr int kDocumentFixtures = 100;  // fixture 100 + p: the model of preset p's document
+
 const Fixture& GetFixture(int position) {
     static std::map<int, std::unique_ptr<Fixture>> fixtures;
     auto& slot = fixtures[position];
     if (slot) return *slot;
     auto f = std::make_unique<Fixture>();
-    const IShape& shape = Catalogue().At(static_cast<std::size_t>(position));
-    f->name = shape.displayName;
-    f->instance = shape.CreateInstance();
-    f->mesh = f->instance->TriangleMesh();
-    f->rays = RendererRays(*f->instance);
+    const WorldObject* object = nullptr;
+    if (position >= kDocumentFixtures) {
+        const int preset = position - kDocumentFixtures;
+        const CoverDocument& doc = *Document(preset).doc;
+        f->name = preset ? "preset " + std::to_string(preset) + ": " + doc.shapeInstance->shape.displayName
+                         : "default document: " + doc.shapeInstance->shape.displayName;
+        object = doc.shapeInstance.get();
+    } else {
+        const IShape& shape = Catalogue().At(static_cast<std::size_t>(position));
+        f->name = shape.displayName;
+        f->instance = shape.CreateInstance();
+        object = f->instance.get();
+    }
+    f->mesh = object->TriangleMesh();
+    f->rays = RendererRays(*object);
     for (const Ray& r : f->rays) {
         f->embreeRays.push_back(ToEmbree(r));
         f->slabRays.push_back({r.origin, {1.0f / r.direction.x, 1.0f / r.direction.y, 1.0f / r.direction.z}});
@@ -257,11 +308,45 @@ void BM_EmbreeOccludedBoxTest(benchmark::State& state) { EmbreeOccluded<true>(st
 void BM_EmbreeIntersect(benchmark::State& state) { EmbreeIntersect<false>(state); }
 void BM_EmbreeIntersectBoxTest(benchmark::State& state) { EmbreeIntersect<true>(state); }
 
-// Every mesh shape of the catalogue: all positions but the disc (7) and the panel (15).
+// Every mesh shape of the catalogue: all positions but the disc (7) and the panel (15);
+// then the models of the rendered documents.
 void MeshShapes(benchmark::internal::Benchmark* b) {
     for (int p = 0; p < 15; ++p)
         if (p != 7) b->Arg(p);
+    b->Arg(kDocumentFixtures);
+    b->Arg(kDocumentFixtures + 4);
 }
+
+// The final render of a document (argument 0: the default document, p: preset p) at
+// size x size * 3 / 4 on the given number of threads, with every traced ray counted.
+void BM_FinalRender(benchmark::State& state) {
+    const int preset = static_cast<int>(state.range(0));
+    const int threads = static_cast<int>(state.range(1));
+    const int width = static_cast<int>(state.range(2)), height = width * 3 / 4;
+    DocumentScene& scene = Document(preset);
+    const CameraView view = ComputeView(*scene.doc);
+    uint64_t rays = 0;
+    for (auto _ : state) {
+        scene.sampler->finalQuality = true;
+        const uint64_t before = TotalTracedRays();
+        FinalRenderJob job(*scene.world, view.eye, view.forward, FinalRenderFractions(width, height), width, height);
+        job.Start(threads);
+        job.WaitUntilFinished();
+        job.Stop();
+        rays += TotalTracedRays() - before;
+        scene.sampler->finalQuality = false;
+    }
+    state.SetLabel((preset ? "preset " + std::to_string(preset) : std::string("default document")) + ", " +
+                   std::to_string(width) + "x" + std::to_string(height) + ", " + std::to_string(threads) +
+                   (threads == 1 ? " thread" : " threads"));
+    state.counters["Mrays/s"] = benchmark::Counter(static_cast<double>(rays) / 1e6, benchmark::Counter::kIsRate);
+    state.counters["rays/frame"] = static_cast<double>(rays) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FinalRender)
+    ->ArgsProduct({{0, 4}, {1, 2}, {320}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 BENCHMARK(BM_OursOccluded)->Apply(MeshShapes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmbreeOccluded)->Apply(MeshShapes)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,8 @@
 
 #include "document/CoverDocument.h"
 #include "render/Random.h"
+#include "render/ShadingKernels.h"
+#include "render/SimdLevel.h"
 
 namespace vellumo {
 namespace {
@@ -63,6 +65,21 @@ void LightSampler::Build(Vec3 L, const CoverDocument& document) {
     lightSampleCount = static_cast<int32_t>(static_cast<double>(n) * static_cast<double>(qf) + 0.5);
     if (lightSampleCount < 1) lightSampleCount = 1;
     skySampleCount = static_cast<int32_t>(96.0 * static_cast<double>(qf) + 0.5);
+}
+
+void LightSampler::Take(std::atomic<int32_t>& cursor, int wrap, const Vec3* table, float* x, float* y, float* z,
+                        int count) {
+    const bool avx2 = ActiveSimdLevel() == SimdLevel::Avx2;
+    int32_t c = cursor.load(std::memory_order_relaxed);
+    for (int done = 0; done < count;) {
+        if (c >= wrap || c < 0) c = 0;
+        const int run = std::min(count - done, wrap - c);
+        if (avx2) shadingkernels::avx2::CopyToLanes(table + c, run, x + done, y + done, z + done);
+        else shadingkernels::portable::CopyToLanes(table + c, run, x + done, y + done, z + done);
+        c += run;
+        done += run;
+    }
+    cursor.store(c, std::memory_order_relaxed);
 }
 
 LightSampler& Sampler() {

@@ -34,17 +34,30 @@ public:
         return Next(skyCursor, kPreviewSkyDirections, previewSkyDirections.data());
     }
 
+    // The next `count` light points or sky directions into x, y, z arrays: the same as
+    // that many calls of NextLightPoint or NextSkyDirection, with the shared cursor read
+    // and written once.
+    void TakeLightPoints(float* x, float* y, float* z, int count) {
+        if (finalQuality) Take(lightCursor, kLightWrap, lightPoints.data(), x, y, z, count);
+        else Take(lightCursor, kPreviewLightPoints, previewLightPoints.data(), x, y, z, count);
+    }
+    void TakeSkyDirections(float* x, float* y, float* z, int count) {
+        if (finalQuality) Take(skyCursor, kSkyWrap, skyDirections.data(), x, y, z, count);
+        else Take(skyCursor, kPreviewSkyDirections, previewSkyDirections.data(), x, y, z, count);
+    }
+
     int LightSamplesPerPoint() const { return finalQuality ? lightSampleCount : kPreviewLightPoints; }
     int SkySamplesPerPoint() const { return finalQuality ? skySampleCount : kPreviewSkyDirections; }
 
     bool finalQuality = false;
     std::array<Vec3, kLightPoints> lightPoints{};
     std::array<Vec3, kPreviewLightPoints> previewLightPoints{};
-    std::atomic<int32_t> lightCursor{0};
+    // Each cursor on a cache line of its own: every render thread writes them.
+    alignas(64) std::atomic<int32_t> lightCursor{0};
     std::array<Vec3, kSkyDirections> skyDirections{};
     std::array<Vec3, kPreviewSkyDirections> previewSkyDirections{};
-    std::atomic<int32_t> skyCursor{0};
-    int32_t lightSampleCount = 0;
+    alignas(64) std::atomic<int32_t> skyCursor{0};
+    alignas(64) int32_t lightSampleCount = 0;
     int32_t skySampleCount = 0;
 
 private:
@@ -58,6 +71,9 @@ private:
         cursor.store(c + 1, std::memory_order_relaxed);
         return v;
     }
+    // Consecutive entries run up to the wrap point; each run is copied at once.
+    static void Take(std::atomic<int32_t>& cursor, int wrap, const Vec3* table, float* x, float* y, float* z,
+                     int count);
 };
 
 // The quality factor of the final render's sample counts, rounded exactly as the

@@ -76,16 +76,22 @@ bool RenderRows(RenderImage& image, const World& world, Vec3 eye, Vec3 forward, 
 
     bool border = doc.renderBorder && request.row >= 0;
     int B = border ? std::max(w, h) * 5 / 100 : 0;
-    for (int y = first; y <= last; ++y) {
+    const uint64_t raysBefore = TracedRayCounter();
+    bool complete = true;
+    for (int y = first; y <= last && complete; ++y) {
         float rowFade = border ? BorderFade(y, h, B) : 1.0f;
         uint8_t* out = destination + static_cast<std::size_t>(y - first) * w * 4;
         for (int x = 0; x < w; ++x) {
-            if (request.stop && request.stop->load(std::memory_order_relaxed)) return false;
+            if (request.stop && request.stop->load(std::memory_order_relaxed)) {
+                complete = false;
+                break;
+            }
             float fade = border ? rowFade * BorderFade(x, w, B) : 1.0f;
             RenderPixel(world, camera, x, y, samples, fade, out + x * 4);
         }
     }
-    return true;
+    AddToTotalTracedRays(TracedRayCounter() - raysBefore);
+    return complete;
 }
 
 }  // namespace vellumo

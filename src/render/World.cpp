@@ -1,11 +1,15 @@
 #include "render/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "document/CoverDocument.h"
 #include "render/LightSampler.h"
 #include "render/Shading.h"
+#include "render/ShadingKernels.h"
+#include "render/SimdLevel.h"
+#include "shapes/woMesh.h"
 
 namespace vellumo {
 namespace {
@@ -15,10 +19,15 @@ constexpr float kSkyThreshold = 0.01f;
 constexpr int kMaxReflectionDepth = 4;
 
 thread_local uint64_t tTracedRays = 0;
+std::atomic<uint64_t> gTotalTracedRays{0};
 
 }  // namespace
 
 uint64_t& TracedRayCounter() { return tTracedRays; }
+
+uint64_t TotalTracedRays() { return gTotalTracedRays.load(std::memory_order_relaxed); }
+
+void AddToTotalTracedRays(uint64_t rays) { gTotalTracedRays.fetch_add(rays, std::memory_order_relaxed); }
 
 Vec3 LightPositionFor(int lightHorizontal, int lightVertical) {
     Vec3 p{10, 0, 0};
@@ -57,31 +66,82 @@ bool World::InShadow(const Ray& ray) const {
     return false;
 }
 
+LaneMask World::InShadow(const RayBatch& rays, LaneMask lanes) const {
+    LaneMask blocked = 0;
+    for (int i = 1; i < entryCount_; ++i) {
+        const WorldObject* o = entries_[i].object;
+        const LaneMask open = lanes & ~blocked;
+        if (!o || open == 0) continue;
+        if (const woMesh* mesh = o->TriangleMesh()) {
+            blocked |= mesh->OccludedLanes(rays, open);
+            continue;
+        }
+        for (LaneMask rest = open; rest != 0; rest &= rest - 1) {
+            const int lane = __builtin_ctzll(rest);
+            if (o->Occluded(MakeRay(rays.origin, rays.Direction(lane), 0))) blocked |= LaneMask{1} << lane;
+        }
+    }
+    return blocked;
+}
+
+namespace {
+
+// Without the popcnt instruction in the baseline instruction set, the builtin is a call.
+int CountLanes(LaneMask m) {
+    m = m - ((m >> 1) & 0x5555555555555555ull);
+    m = (m & 0x3333333333333333ull) + ((m >> 2) & 0x3333333333333333ull);
+    m = (m + (m >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((m * 0x0101010101010101ull) >> 56);
+}
+
+// Lanes past the last sample, up to the end of their group of eight, are traced along
+// with it (and ignored): zero keeps them harmless.
+void ClearTail(RayBatch& rays, int count) {
+    for (int i = count; i < RayBatch::kCapacity && (i & 7) != 0; ++i) rays.Set(i, Vec3{});
+}
+
+}  // namespace
+
+int World::CountUnblocked(const RayBatch& rays, LaneMask facing) const {
+    tTracedRays += static_cast<uint64_t>(CountLanes(facing));
+    return CountLanes(facing & ~InShadow(rays, facing));
+}
+
+// Soft shadow: the unblocked fraction of the light samples in front of the surface. The
+// samples are taken a batch at a time, in the sampler's order, and traced together.
 float World::DirectLight(int entry, Vec3 P, Vec3 N, Vec3 L) const {
     if (!document_.shadowEnabled) return entry == 0 ? 1.0f : std::clamp(Dot(N, L), 0.0f, 1.0f);
-    // Soft shadow: the unblocked fraction of the light samples in front of the surface.
-    int n = sampler_.LightSamplesPerPoint();
+    const int n = sampler_.LightSamplesPerPoint();
+    const bool avx2 = ActiveSimdLevel() == SimdLevel::Avx2;
+    RayBatch rays;
+    rays.origin = P + N * kSurfaceOffset;
     int count = 0;
-    Vec3 origin = P + N * kSurfaceOffset;
-    for (int i = 0; i < n; ++i) {
-        Vec3 D = Normalize(sampler_.NextLightPoint() - P);
-        if (Dot(N, D) <= 0) continue;
-        ++tTracedRays;
-        if (!InShadow(MakeRay(origin, D, 0))) ++count;
+    for (int first = 0; first < n; first += RayBatch::kCapacity) {
+        const int k = std::min(RayBatch::kCapacity, n - first);
+        sampler_.TakeLightPoints(rays.dx, rays.dy, rays.dz, k);
+        ClearTail(rays, k);
+        const LaneMask facing = avx2 ? shadingkernels::avx2::LightRays(rays, k, P, N)
+                                     : shadingkernels::portable::LightRays(rays, k, P, N);
+        count += CountUnblocked(rays, facing);
     }
     return static_cast<float>(count) / static_cast<float>(n);
 }
 
+// Directions at or below the threshold count as blocked.
 float World::SkyLight(Vec3 P, Vec3 N) const {
-    int m = sampler_.SkySamplesPerPoint();
+    const int m = sampler_.SkySamplesPerPoint();
     if (m <= 0) return 0.0f;
+    const bool avx2 = ActiveSimdLevel() == SimdLevel::Avx2;
+    RayBatch rays;
+    rays.origin = P + N * kSurfaceOffset;
     int count = 0;
-    Vec3 origin = P + N * kSurfaceOffset;
-    for (int i = 0; i < m; ++i) {
-        Vec3 K = sampler_.NextSkyDirection();
-        if (!(Dot(N, K) > kSkyThreshold)) continue;
-        ++tTracedRays;
-        if (!InShadow(MakeRay(origin, K, 0))) ++count;
+    for (int first = 0; first < m; first += RayBatch::kCapacity) {
+        const int k = std::min(RayBatch::kCapacity, m - first);
+        sampler_.TakeSkyDirections(rays.dx, rays.dy, rays.dz, k);
+        ClearTail(rays, k);
+        const LaneMask facing = avx2 ? shadingkernels::avx2::SkyRays(rays, k, N, kSkyThreshold)
+                                     : shadingkernels::portable::SkyRays(rays, k, N, kSkyThreshold);
+        count += CountUnblocked(rays, facing);
     }
     return static_cast<float>(count) / static_cast<float>(m);
 }

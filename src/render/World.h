@@ -12,6 +12,7 @@
 #include "render/Hit.h"
 #include "render/Plane.h"
 #include "render/Ray.h"
+#include "render/RayBatch.h"
 
 namespace vellumo {
 
@@ -42,6 +43,8 @@ public:
 
     // Whether any object except the floor blocks the ray.
     bool InShadow(const Ray& ray) const;
+    // InShadow for the rays of a batch: the lanes among `lanes` that are blocked.
+    LaneMask InShadow(const RayBatch& rays, LaneMask lanes) const;
 
     int EntryCount() const { return entryCount_; }
     const Entry& EntryAt(int i) const { return entries_[i]; }
@@ -53,6 +56,9 @@ private:
     Color4 ShadeObject(const Ray& ray, const Hit& hit, Vec3 L, float light, float intensity) const;
     float DirectLight(int entry, Vec3 P, Vec3 N, Vec3 L) const;
     float SkyLight(Vec3 P, Vec3 N) const;
+    // Of `count` rays from the origin in the batch's first lanes, how many face the surface
+    // (the lanes in `facing`) and reach the sky or the light unblocked.
+    int CountUnblocked(const RayBatch& rays, LaneMask facing) const;
 
     CoverDocument& document_;
     LightSampler& sampler_;
@@ -65,6 +71,11 @@ private:
 // Every ray this thread has traced (camera, reflected, shadow and sky rays), for
 // measuring the renderer's throughput.
 uint64_t& TracedRayCounter();
+
+// Every ray traced by the rows rendered so far, all threads together (RenderRows adds its
+// rays when it returns).
+uint64_t TotalTracedRays();
+void AddToTotalTracedRays(uint64_t rays);
 
 // Where the light stands for the document's light angles: 10 units from the origin.
 Vec3 LightPositionFor(int lightHorizontal, int lightVertical);

@@ -360,6 +360,12 @@ woMeshBvh BuildBvh(const std::vector<MeshTriangle>& triangles, const std::vector
         items.push_back({t, a.lo, a.hi, (a.lo + a.hi) * 0.5f, a.precise});
     }
     Builder builder{triangles, bvh};
+    // Unbounded triangles are found anywhere in the tree's root box.
+    Bounds overall = unbounded.empty() ? BoundsOf(items.data(), items.size()) : Bounds{};
+    if (!unbounded.empty()) overall.Grow(root.boxMin - Vec3{1, 1, 1}, root.boxMax + Vec3{1, 1, 1});
+    for (const Item& item : items) overall.Grow(item.lo, item.hi);
+    bvh.lo = overall.lo;
+    bvh.hi = overall.hi;
     if (!items.empty()) {
         bvh.nodes.reserve(items.size() / 4 + 2);
         builder.Node(items.data(), items.size(), 1);

@@ -61,6 +61,7 @@ struct woMeshBvh {
     static constexpr int kMaxDepth = 24;
 
     bool usable = false;  // false: every query takes the tree walk
+    Vec3 lo, hi;          // around every box of the hierarchy
     std::vector<woMeshBvhNode> nodes;         // the root first; empty when no bounded triangle
     std::vector<woMeshTriangleBlock> blocks;  // lanes past a block's end have a zero normal
     std::vector<uint8_t> impreciseLanes;      // per block: the lanes of imprecise triangles

@@ -3,6 +3,7 @@
 // the instruction set is switched, so no inline function shared with other files is ever
 // compiled for AVX2; the kernel code itself has internal linkage, and the three entry
 // points below are this file's own.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -347,41 +347,55 @@ void ChildBox(const woMeshBoxPair& pair, int side, float lo[3], float hi[3]) {
     hi[2] = pair.hi[k + 2];
 }
 
+// The lanes among `alive` whose rays some triangle of the block blocks. counting(j, lanes)
+// returns which of the rays that triangle j accepts do count.
+template <typename Counting>
+uint32_t BlockedByBlock(const woMeshTriangleBlock& b, const LanePacket& p, uint32_t alive, Counting&& counting) {
+    const F8 zero = simd::Splat(0.0f), one = simd::Splat(1.0f);
+    // N . (P1 - O) of the eight triangles: the numerator of t for every ray.
+    const F8 num = simd::Load(b.nx) * (simd::Load(b.bx) - p.ox) + simd::Load(b.ny) * (simd::Load(b.by) - p.oy) +
+                   simd::Load(b.nz) * (simd::Load(b.bz) - p.oz);
+    uint32_t candidates = simd::Bits(num < zero);
+    if (candidates == 0) return 0;
+    alignas(32) float nums[8];
+    simd::Store(nums, num);
+    uint32_t blocked = 0;
+    for (; candidates != 0; candidates &= candidates - 1) {
+        const int j = __builtin_ctz(candidates);
+        const F8 den = simd::Splat(&b.nx[j]) * p.sx + simd::Splat(&b.ny[j]) * p.sy + simd::Splat(&b.nz[j]) * p.sz;
+        M8 m = simd::MaskFromBits(alive) & (den < zero);
+        if (!simd::Any(m)) continue;
+        const F8 t = simd::Splat(nums[j]) / den;
+        m = m & (t > zero) & (t < one);
+        if (!simd::Any(m)) continue;
+        const F8 bx = simd::Splat(&b.bx[j]), by = simd::Splat(&b.by[j]), bz = simd::Splat(&b.bz[j]);
+        const F8 wx = (p.ox + p.sx * t) - bx, wy = (p.oy + p.sy * t) - by, wz = (p.oz + p.sz * t) - bz;
+        const F8 a = wx * simd::Splat(&b.e2x[j]) + wy * simd::Splat(&b.e2y[j]) + wz * simd::Splat(&b.e2z[j]);
+        const F8 bb = wx * simd::Splat(&b.e0x[j]) + wy * simd::Splat(&b.e0y[j]) + wz * simd::Splat(&b.e0z[j]);
+        const F8 c02 = simd::Splat(&b.c02[j]);
+        const F8 w0 = c02 * a - simd::Splat(&b.c22[j]) * bb;
+        m = m & (w0 >= zero) & (w0 <= one);
+        const F8 w2 = c02 * bb - simd::Splat(&b.c00[j]) * a;
+        m = m & (w2 >= zero) & (w0 + w2 <= one);
+        const uint32_t accepted = simd::Bits(m);
+        if (accepted == 0) continue;
+        const uint32_t counted = counting(j, accepted);
+        blocked |= counted;
+        alive &= ~counted;
+        if (alive == 0) return blocked;
+    }
+    return blocked;
+}
+
 // The lanes among `alive` that some triangle of the leaf blocks.
 uint32_t OccludedInLeaf(const woMeshLayout& layout, const woMeshFlatNode& leaf, const LanePacket& p,
                         uint32_t alive) {
-    const F8 zero = simd::Splat(0.0f), one = simd::Splat(1.0f);
     uint32_t blocked = 0;
     const woMeshTriangleBlock* block = layout.blocks.data() + leaf.firstBlock;
-    for (int i = 0; i < leaf.blockCount; ++i) {
-        const woMeshTriangleBlock& b = block[i];
-        // N . (P1 - O) of the eight triangles: the numerator of t for every ray.
-        const F8 num = simd::Load(b.nx) * (simd::Load(b.bx) - p.ox) + simd::Load(b.ny) * (simd::Load(b.by) - p.oy) +
-                       simd::Load(b.nz) * (simd::Load(b.bz) - p.oz);
-        uint32_t candidates = simd::Bits(num < zero);
-        if (candidates == 0) continue;
-        alignas(32) float nums[8];
-        simd::Store(nums, num);
-        for (; candidates != 0; candidates &= candidates - 1) {
-            const int j = __builtin_ctz(candidates);
-            const F8 den = simd::Splat(&b.nx[j]) * p.sx + simd::Splat(&b.ny[j]) * p.sy + simd::Splat(&b.nz[j]) * p.sz;
-            M8 m = simd::MaskFromBits(alive & ~blocked) & (den < zero);
-            if (!simd::Any(m)) continue;
-            const F8 t = simd::Splat(nums[j]) / den;
-            m = m & (t > zero) & (t < one);
-            if (!simd::Any(m)) continue;
-            const F8 bx = simd::Splat(&b.bx[j]), by = simd::Splat(&b.by[j]), bz = simd::Splat(&b.bz[j]);
-            const F8 wx = (p.ox + p.sx * t) - bx, wy = (p.oy + p.sy * t) - by, wz = (p.oz + p.sz * t) - bz;
-            const F8 a = wx * simd::Splat(&b.e2x[j]) + wy * simd::Splat(&b.e2y[j]) + wz * simd::Splat(&b.e2z[j]);
-            const F8 bb = wx * simd::Splat(&b.e0x[j]) + wy * simd::Splat(&b.e0y[j]) + wz * simd::Splat(&b.e0z[j]);
-            const F8 c02 = simd::Splat(&b.c02[j]);
-            const F8 w0 = c02 * a - simd::Splat(&b.c22[j]) * bb;
-            m = m & (w0 >= zero) & (w0 <= one);
-            const F8 w2 = c02 * bb - simd::Splat(&b.c00[j]) * a;
-            m = m & (w2 >= zero) & (w0 + w2 <= one);
-            blocked |= simd::Bits(m);
-            if ((alive & ~blocked) == 0) return blocked;
-        }
+    for (int i = 0; i < leaf.blockCount && alive != 0; ++i) {
+        const uint32_t b = BlockedByBlock(block[i], p, alive, [](int, uint32_t lanes) { return lanes; });
+        blocked |= b;
+        alive &= ~b;
     }
     return blocked;
 }
@@ -579,9 +593,17 @@ __attribute__((noinline)) bool AnyDeferredCounts(const woMeshLayout& layout, con
     return false;
 }
 
-bool OccludedInBvh(const woMeshLayout& layout, const woMeshBvh& bvh, const Ray& ray) {
-    const SegmentLanes seg = PrepareSegmentLanes(ray);
-    const SlabLanes slab = PrepareSlab(ray.origin, ray.direction);
+// One ray of the hierarchy walk: its lanes for the box and the triangle tests.
+struct BvhRay {
+    SegmentLanes seg;
+    SlabLanes slab;
+};
+
+// rayOf() gives the ray itself, needed only to check imprecise triangles against the tree.
+template <typename RayOf>
+bool OccludedInBvh(const woMeshLayout& layout, const woMeshBvh& bvh, const BvhRay& r, RayOf&& rayOf) {
+    const SegmentLanes& seg = r.seg;
+    const SlabLanes& slab = r.slab;
     const F8 one = simd::Splat(1.0f), reach = simd::Splat(kReachBound);
     int32_t pending[kBvhStackSize];
     int count = 0;
@@ -603,17 +625,22 @@ bool OccludedInBvh(const woMeshLayout& layout, const woMeshBvh& bvh, const Ray& 
             if (deferred.count < Deferred::kCapacity) {
                 deferred.block[deferred.count] = static_cast<int32_t>(b);
                 deferred.lanes[deferred.count++] = accepted;
-            } else if (CountingLanes(layout, bvh, bvh.blocks[b], accepted, accepted, ray) != 0) {
+            } else if (CountingLanes(layout, bvh, bvh.blocks[b], accepted, accepted, rayOf()) != 0) {
                 return true;
             }
         }
     }
-    if (deferred.count > 0 && AnyDeferredCounts(layout, bvh, deferred, ray)) return true;
+    if (deferred.count > 0 && AnyDeferredCounts(layout, bvh, deferred, rayOf())) return true;
     for (const woMeshTriangleBlock& block : bvh.unboundedBlocks) {
         const uint32_t accepted = TestBlock<false>(seg, block, one).lanes;
-        if (accepted != 0 && CountingLanes(layout, bvh, block, accepted, simd::kAllLanes, ray) != 0) return true;
+        if (accepted != 0 && CountingLanes(layout, bvh, block, accepted, simd::kAllLanes, rayOf()) != 0) return true;
     }
     return false;
+}
+
+bool OccludedInBvh(const woMeshLayout& layout, const woMeshBvh& bvh, const Ray& ray) {
+    const BvhRay r{PrepareSegmentLanes(ray), PrepareSlab(ray.origin, ray.direction)};
+    return OccludedInBvh(layout, bvh, r, [&ray]() -> const Ray& { return ray; });
 }
 
 inline float NextFloatUp(float positive) {
@@ -736,23 +763,176 @@ bool IntersectRay(const woMeshLayout& layout, const woMeshBvh& bvh, const Ray& r
     return IntersectBelowRoot(layout, ray, PrepareBoxLanes(ray), best);
 }
 
+// The lanes of a packet (reciprocal directions ix, iy, iz) whose rays meet child k of a
+// node between 0 and the reach.
+inline uint32_t PacketHitsChild(const woMeshBvhNode& n, int k, const LanePacket& p, F8 ix, F8 iy, F8 iz) {
+    const Vec3& o = p.origin;
+    const F8 x0 = simd::Splat(n.lo[0][k] - o.x) * ix, x1 = simd::Splat(n.hi[0][k] - o.x) * ix;
+    const F8 y0 = simd::Splat(n.lo[1][k] - o.y) * iy, y1 = simd::Splat(n.hi[1][k] - o.y) * iy;
+    const F8 z0 = simd::Splat(n.lo[2][k] - o.z) * iz, z1 = simd::Splat(n.hi[2][k] - o.z) * iz;
+    const F8 tNear = simd::Max(simd::Max(simd::Min(x0, x1), simd::Min(y0, y1)), simd::Max(simd::Min(z0, z1), simd::Splat(0.0f)));
+    const F8 tFar = simd::Min(simd::Min(simd::Max(x0, x1), simd::Max(y0, y1)), simd::Min(simd::Max(z0, z1), simd::Splat(kReachBound)));
+    return simd::Bits(tNear <= tFar);
+}
+
+// Transposes an 8 x 8 bit matrix held in a word, row r in bits 8r..8r+7.
+inline uint64_t TransposeBits8(uint64_t x) {
+    uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAull;
+    x ^= t ^ (t << 7);
+    t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCull;
+    x ^= t ^ (t << 14);
+    t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ull;
+    x ^= t ^ (t << 28);
+    return x;
+}
+
+// For each child k of a node, the lanes among `active` whose rays meet its box. With few
+// rays, each ray tests all eight boxes at once; with few children, each box all rays.
+inline void PacketHitsChildren(const woMeshBvhNode& n, const LanePacket& p, F8 ix, F8 iy, F8 iz, uint32_t active,
+                               uint32_t hits[8]) {
+    const int children = __builtin_popcount(n.childLanes), rays = __builtin_popcount(active);
+    if (children * 3 <= rays * 2 + 2) {
+        for (uint32_t slots = n.childLanes; slots != 0; slots &= slots - 1) {
+            const int k = __builtin_ctz(slots);
+            hits[k] = active & PacketHitsChild(n, k, p, ix, iy, iz);
+        }
+        return;
+    }
+    const Vec3& o = p.origin;
+    const F8 loX = simd::Load(n.lo[0]) - simd::Splat(o.x), hiX = simd::Load(n.hi[0]) - simd::Splat(o.x);
+    const F8 loY = simd::Load(n.lo[1]) - simd::Splat(o.y), hiY = simd::Load(n.hi[1]) - simd::Splat(o.y);
+    const F8 loZ = simd::Load(n.lo[2]) - simd::Splat(o.z), hiZ = simd::Load(n.hi[2]) - simd::Splat(o.z);
+    alignas(32) float invX[8], invY[8], invZ[8];
+    simd::Store(invX, ix);
+    simd::Store(invY, iy);
+    simd::Store(invZ, iz);
+    const F8 zero = simd::Splat(0.0f), reach = simd::Splat(kReachBound);
+    uint64_t matrix = 0;
+    for (uint32_t rest = active; rest != 0; rest &= rest - 1) {
+        const int lane = __builtin_ctz(rest);
+        const F8 rx = simd::Splat(&invX[lane]), ry = simd::Splat(&invY[lane]), rz = simd::Splat(&invZ[lane]);
+        const F8 x0 = loX * rx, x1 = hiX * rx, y0 = loY * ry, y1 = hiY * ry, z0 = loZ * rz, z1 = hiZ * rz;
+        const F8 tNear = simd::Max(simd::Max(simd::Min(x0, x1), simd::Min(y0, y1)), simd::Max(simd::Min(z0, z1), zero));
+        const F8 tFar = simd::Min(simd::Min(simd::Max(x0, x1), simd::Max(y0, y1)), simd::Min(simd::Max(z0, z1), reach));
+        matrix |= static_cast<uint64_t>(simd::Bits(tNear <= tFar) & n.childLanes) << (8 * lane);
+    }
+    matrix = TransposeBits8(matrix);
+    for (int k = 0; k < 8; ++k) hits[k] = static_cast<uint32_t>(matrix >> (8 * k)) & 0xFFu;
+}
+
+// The hierarchy's walk for eight rays of one origin at once: the lanes among `lanes` that
+// are blocked. The rays of the lanes are rays.Direction(first + lane).
+uint32_t OccludedPacketInBvh(const woMeshLayout& layout, const woMeshBvh& bvh, const LanePacket& p, F8 ix, F8 iy,
+                             F8 iz, uint32_t lanes, const RayBatch& rays, int first) {
+    // Imprecise triangles count only for the rays the tree would have tested them with.
+    auto countingIn = [&](const woMeshTriangleBlock& block, uint32_t imprecise) {
+        return [&layout, &bvh, &block, imprecise, &rays, first](int j, uint32_t accepted) {
+            if (((imprecise >> j) & 1u) == 0) return accepted;
+            uint32_t counted = 0;
+            for (uint32_t rest = accepted; rest != 0; rest &= rest - 1) {
+                const int lane = __builtin_ctz(rest);
+                const Ray ray = MakeRay(rays.origin, rays.Direction(first + lane), 0);
+                if (ReachedInTree(layout, bvh, block.triangle[j], ray)) counted |= 1u << lane;
+            }
+            return counted;
+        };
+    };
+    struct Pending {
+        int32_t node;
+        uint32_t lanes;
+    };
+    Pending pending[kBvhStackSize];
+    int count = 0;
+    if (!bvh.nodes.empty()) pending[count++] = {0, lanes};
+    uint32_t blocked = 0;
+    while (count > 0) {
+        const Pending top = pending[--count];
+        const uint32_t active = top.lanes & ~blocked;
+        if (active == 0) continue;
+        const woMeshBvhNode& node = bvh.nodes[static_cast<std::size_t>(top.node)];
+        uint32_t childHits[8];
+        PacketHitsChildren(node, p, ix, iy, iz, active, childHits);
+        for (uint32_t slots = node.childLanes; slots != 0; slots &= slots - 1) {
+            const int k = __builtin_ctz(slots);
+            const uint32_t hits = childHits[k] & ~blocked;
+            if (hits == 0) continue;
+            if (node.child[k] >= 0) {
+                pending[count++] = {node.child[k], hits};
+                continue;
+            }
+            const std::size_t b = static_cast<std::size_t>(~node.child[k]);
+            blocked |= BlockedByBlock(bvh.blocks[b], p, hits, countingIn(bvh.blocks[b], bvh.impreciseLanes[b]));
+            if ((lanes & ~blocked) == 0) return blocked;
+        }
+    }
+    for (const woMeshTriangleBlock& block : bvh.unboundedBlocks) {
+        const uint32_t alive = lanes & ~blocked;
+        if (alive == 0) break;
+        blocked |= BlockedByBlock(block, p, alive, countingIn(block, simd::kAllLanes));
+    }
+    return blocked;
+}
+
+constexpr int kLoneRays = 1;
+
+// The hierarchy's walk for the lanes of a batch whose rays it serves: a slab test of eight
+// rays against the hierarchy's overall box first, then the walk of the eight together.
 LaneMask OccludedBatch(const woMeshLayout& layout, const woMeshBvh& bvh, const RayBatch& rays, LaneMask lanes) {
     if (layout.nodes.empty()) return 0;
     const Vec3 o = rays.origin;
     if (!BvhServes(bvh, o, kZAxis)) return OccludedBatchByTree(layout, rays, lanes);
+    const F8 zero = simd::Splat(0.0f), one = simd::Splat(1.0f), reach = simd::Splat(kRayReach);
+    const F8 tiny = simd::Splat(1e-20f), minusTiny = simd::Splat(-1e-20f);
+    // The box's sides relative to the origin, common to every ray.
+    const F8 loX = simd::Splat(bvh.lo.x - o.x), loY = simd::Splat(bvh.lo.y - o.y), loZ = simd::Splat(bvh.lo.z - o.z);
+    const F8 hiX = simd::Splat(bvh.hi.x - o.x), hiY = simd::Splat(bvh.hi.y - o.y), hiZ = simd::Splat(bvh.hi.z - o.z);
+    // Seen from the origin, the sphere around that box fills a cone of directions; a ray
+    // outside it meets nothing. The cone is widened far beyond the rounding of this test
+    // and for directions up to 1% short of unit length.
+    const Vec3 toCentre = (bvh.lo + bvh.hi) * 0.5f - o;
+    const Vec3 diagonal = bvh.hi - bvh.lo;
+    const float distance2 = Dot(toCentre, toCentre), radius2 = Dot(diagonal, diagonal) * 0.2503f + 1e-6f;
+    const bool cone = distance2 > radius2 * 1.01f;
+    const float distance = cone ? std::sqrt(distance2) : 1.0f;
+    const F8 axisX = simd::Splat(toCentre.x / distance), axisY = simd::Splat(toCentre.y / distance);
+    const F8 axisZ = simd::Splat(toCentre.z / distance);
+    const F8 coneCos = simd::Splat(cone ? std::sqrt((distance2 - radius2) / distance2) * 0.985f - 1e-3f : -1e30f);
     LaneMask blocked = 0;
     for (int first = 0; first < RayBatch::kCapacity; first += simd::kLanes) {
         const uint32_t group = static_cast<uint32_t>(lanes >> first) & simd::kAllLanes;
         if (group == 0) continue;
-        const LanePacket packet = PreparePacket(rays, first);
-        float lo[3], hi[3];
-        ChildBox(layout.root, 0, lo, hi);
-        for (uint32_t alive = group & ~RejectingLanes(packet, lo, hi); alive != 0; alive &= alive - 1) {
-            const int lane = first + __builtin_ctz(alive);
-            const Ray ray = MakeRay(o, rays.Direction(lane), 0);
-            const bool hit = OccludedRay(layout, bvh, ray, true);
-            if (hit) blocked |= LaneMask{1} << lane;
+        const F8 dx = simd::Load(rays.dx + first), dy = simd::Load(rays.dy + first), dz = simd::Load(rays.dz + first);
+        const F8 dd = dx * dx + dy * dy + dz * dz;
+        const uint32_t unit = simd::Bits((dd >= simd::Splat(0.98f)) & (dd <= simd::Splat(1.02f)));
+        // Rays the hierarchy's argument does not cover take the tree walk.
+        for (uint32_t other = group & ~unit; other != 0; other &= other - 1) {
+            const int lane = first + __builtin_ctz(other);
+            if (OccludedRay(layout, bvh, MakeRay(o, rays.Direction(lane), 0), false)) blocked |= LaneMask{1} << lane;
         }
+        const uint32_t inCone = group & unit & simd::Bits(dx * axisX + dy * axisY + dz * axisZ >= coneCos);
+        if (inCone == 0) continue;
+        auto reciprocal = [&](F8 c) {
+            const M8 small = simd::NotLessEqual(c, minusTiny) & (c < tiny);
+            return one / simd::Select(small, tiny, c);
+        };
+        const F8 ix = reciprocal(dx), iy = reciprocal(dy), iz = reciprocal(dz);
+        const F8 ax = loX * ix, bx = hiX * ix, ay = loY * iy, by = hiY * iy, az = loZ * iz, bz = hiZ * iz;
+        const F8 tNear = simd::Max(simd::Max(simd::Min(ax, bx), simd::Min(ay, by)), simd::Max(simd::Min(az, bz), zero));
+        const F8 tFar = simd::Min(simd::Min(simd::Max(ax, bx), simd::Max(ay, by)), simd::Min(simd::Max(az, bz), reach));
+        const uint32_t candidates = inCone & simd::Bits(tNear <= tFar);
+        if (candidates == 0) continue;
+        // A few rays walk on their own: a packet pays for every child box it tests.
+        if (__builtin_popcount(candidates) <= kLoneRays) {
+            for (uint32_t rest = candidates; rest != 0; rest &= rest - 1) {
+                const int lane = first + __builtin_ctz(rest);
+                const Ray ray = MakeRay(o, rays.Direction(lane), 0);
+                if (OccludedInBvh(layout, bvh, ray)) blocked |= LaneMask{1} << lane;
+            }
+            continue;
+        }
+        const LanePacket packet = PreparePacket(rays, first);
+        const uint32_t hit = OccludedPacketInBvh(layout, bvh, packet, ix, iy, iz, candidates, rays, first);
+        blocked |= static_cast<LaneMask>(hit) << first;
     }
     return blocked;
 }

@@ -1,4 +1,5 @@
 // The woMesh query kernels for any processor.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>

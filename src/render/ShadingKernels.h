@@ -1,0 +1,31 @@
+#pragma once
+// The batched steps of shading one point, in two builds of the same code: one for any
+// processor and one for AVX2 (ShadingKernelsImpl.h holds the code; SimdLevel picks the
+// build). Each lane gives exactly what the scalar step gives for that sample.
+
+#include "render/RayBatch.h"
+#include "render/Vec3.h"
+
+namespace vellumo::shadingkernels {
+
+#define VELLUMO_SHADING_KERNELS                                                                   \
+    /* Lanes [0, count) hold light points S; each becomes D = Normalize(S - P). Returns the   */ \
+    /* lanes whose D lies in front of the surface: !(N . D <= 0).                              */ \
+    LaneMask LightRays(RayBatch& rays, int count, Vec3 P, Vec3 N);                               \
+    /* Lanes [0, count) hold sky directions K. Returns the lanes with N . K > threshold.      */ \
+    LaneMask SkyRays(const RayBatch& rays, int count, Vec3 N, float threshold);                  \
+    /* Copies count vectors into x, y and z arrays.                                            */ \
+    void CopyToLanes(const Vec3* from, int count, float* x, float* y, float* z);
+
+namespace portable {
+VELLUMO_SHADING_KERNELS
+}  // namespace portable
+
+// Only where the processor supports AVX2.
+namespace avx2 {
+VELLUMO_SHADING_KERNELS
+}  // namespace avx2
+
+#undef VELLUMO_SHADING_KERNELS
+
+}  // namespace vellumo::shadingkernels

@@ -1,0 +1,54 @@
+// The shading kernels compiled for AVX2; used only where the processor has it (SimdLevel).
+// Headers with inline functions of external linkage come before the instruction set is
+// switched (see woMeshKernelsAvx2.cpp).
+#include <cstdint>
+
+#include "render/RayBatch.h"
+#include "render/ShadingKernels.h"
+#include "render/Vec3.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+
+#define VELLUMO_SIMD_AVX2 1
+#include "render/ShadingKernelsImpl.h"
+#undef VELLUMO_SIMD_AVX2
+
+namespace vellumo::shadingkernels::avx2 {
+
+LaneMask LightRays(RayBatch& rays, int count, Vec3 P, Vec3 N) { return LightRaysIn(rays, count, P, N); }
+LaneMask SkyRays(const RayBatch& rays, int count, Vec3 N, float threshold) {
+    return SkyRaysIn(rays, count, N, threshold);
+}
+void CopyToLanes(const Vec3* from, int count, float* x, float* y, float* z) { CopyToLanesIn(from, count, x, y, z); }
+
+}  // namespace vellumo::shadingkernels::avx2
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+#else
+
+namespace vellumo::shadingkernels::avx2 {
+
+LaneMask LightRays(RayBatch& rays, int count, Vec3 P, Vec3 N) { return portable::LightRays(rays, count, P, N); }
+LaneMask SkyRays(const RayBatch& rays, int count, Vec3 N, float threshold) {
+    return portable::SkyRays(rays, count, N, threshold);
+}
+void CopyToLanes(const Vec3* from, int count, float* x, float* y, float* z) {
+    portable::CopyToLanes(from, count, x, y, z);
+}
+
+}  // namespace vellumo::shadingkernels::avx2
+
+#endif

@@ -1,0 +1,146 @@
+// The batched steps of shading must give, lane by lane, exactly what the one-sample-at-a-
+// time steps give: the same samples in the same order from the sampler, the same ray
+// directions bit for bit, the same facing decisions and the same shadow answers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "document/CoverDocument.h"
+#include "render/LightSampler.h"
+#include "render/Random.h"
+#include "render/RayBatch.h"
+#include "render/ShadingKernels.h"
+#include "render/SimdLevel.h"
+#include "render/World.h"
+#include "shapes/ShapeCatalogue.h"
+
+namespace vellumo {
+namespace {
+
+std::vector<SimdLevel> Levels() {
+    std::vector<SimdLevel> levels{SimdLevel::Portable};
+    if (SupportedSimdLevel() == SimdLevel::Avx2) levels.push_back(SimdLevel::Avx2);
+    return levels;
+}
+
+class SimdLevelScope {
+public:
+    explicit SimdLevelScope(SimdLevel level) { SetSimdLevel(level); }
+    ~SimdLevelScope() { SetSimdLevel(SupportedSimdLevel()); }
+};
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+LaneMask LightRays(RayBatch& rays, int count, Vec3 P, Vec3 N) {
+    return ActiveSimdLevel() == SimdLevel::Avx2 ? shadingkernels::avx2::LightRays(rays, count, P, N)
+                                                : shadingkernels::portable::LightRays(rays, count, P, N);
+}
+
+LaneMask SkyRays(const RayBatch& rays, int count, Vec3 N, float threshold) {
+    return ActiveSimdLevel() == SimdLevel::Avx2 ? shadingkernels::avx2::SkyRays(rays, count, N, threshold)
+                                                : shadingkernels::portable::SkyRays(rays, count, N, threshold);
+}
+
+TEST(ShadingKernels, TakingSamplesInBatchesFollowsTheCursorsOneByOne) {
+    CoverDocument doc;
+    doc.shadowBlurFactor = 0.6f;
+    doc.renderQuality = 70;
+    for (SimdLevel level : Levels()) {
+        SimdLevelScope scope(level);
+        for (bool finalQuality : {false, true}) {
+            auto one = std::make_unique<LightSampler>();
+            auto batched = std::make_unique<LightSampler>();
+            one->finalQuality = batched->finalQuality = finalQuality;
+            SetRandomSeed(5);
+            one->Build({1, -2, 8}, doc);
+            SetRandomSeed(5);
+            batched->Build({1, -2, 8}, doc);
+            // Batch sizes that cross the wrap points, from cursors left anywhere.
+            const int sizes[] = {1, 7, 8, 9, 64, 29, 125, 3, 2967, 64, 5000};
+            for (int size : sizes) {
+                std::vector<float> x(static_cast<std::size_t>(size)), y(x), z(x), u(x), v(x), w(x);
+                batched->TakeLightPoints(x.data(), y.data(), z.data(), size);
+                batched->TakeSkyDirections(u.data(), v.data(), w.data(), size);
+                for (int i = 0; i < size; ++i) {
+                    const Vec3 light = one->NextLightPoint(), sky = one->NextSkyDirection();
+                    ASSERT_TRUE(SameBits(x[i], light.x) && SameBits(y[i], light.y) && SameBits(z[i], light.z))
+                        << "light sample " << i << " of " << size;
+                    ASSERT_TRUE(SameBits(u[i], sky.x) && SameBits(v[i], sky.y) && SameBits(w[i], sky.z))
+                        << "sky sample " << i << " of " << size;
+                }
+                EXPECT_EQ(batched->lightCursor.load(), one->lightCursor.load());
+                EXPECT_EQ(batched->skyCursor.load(), one->skyCursor.load());
+            }
+        }
+    }
+}
+
+TEST(ShadingKernels, LightAndSkyRaysMatchTheScalarSteps) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    for (SimdLevel level : Levels()) {
+        SimdLevelScope scope(level);
+        for (int trial = 0; trial < 200; ++trial) {
+            const Vec3 P{unit(rng) * 2, unit(rng) * 2, std::fabs(unit(rng))};
+            const Vec3 N = trial % 3 == 0 ? kZAxis : Normalize({unit(rng), unit(rng), unit(rng)});
+            const int count = 1 + trial % RayBatch::kCapacity;
+            RayBatch rays{};
+            std::vector<Vec3> points;
+            for (int i = 0; i < count; ++i) {
+                // Now and then the light point is the shading point itself: a zero direction.
+                const Vec3 S = i % 17 == 5 ? P : Vec3{unit(rng) * 3, unit(rng) * 3 - 6, unit(rng) * 3 + 7};
+                points.push_back(S);
+                rays.Set(i, S);
+            }
+            const LaneMask facing = LightRays(rays, count, P, N);
+            for (int i = 0; i < count; ++i) {
+                const Vec3 D = Normalize(points[static_cast<std::size_t>(i)] - P);
+                const Vec3 got = rays.Direction(i);
+                ASSERT_TRUE(SameBits(got.x, D.x) && SameBits(got.y, D.y) && SameBits(got.z, D.z)) << i;
+                EXPECT_EQ((facing >> i) & 1u, !(Dot(N, D) <= 0) ? 1u : 0u) << i;
+            }
+            if (count < RayBatch::kCapacity) EXPECT_EQ(facing >> count, 0u);
+
+            RayBatch sky{};
+            for (int i = 0; i < count; ++i) sky.Set(i, Normalize({unit(rng), unit(rng), unit(rng)}));
+            const LaneMask up = SkyRays(sky, count, N, 0.01f);
+            for (int i = 0; i < count; ++i)
+                EXPECT_EQ((up >> i) & 1u, Dot(N, sky.Direction(i)) > 0.01f ? 1u : 0u) << i;
+        }
+    }
+}
+
+// The batched shadow test of the World against its one-ray test, for a mesh shape (the
+// simple box), a shape that is no mesh (the disc) and the panel.
+TEST(ShadingKernels, BatchedShadowTestsAnswerAsOneRayAtATime) {
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    for (unsigned shape : {0u, 13u, 7u, 15u}) {
+        auto doc = std::make_unique<CoverDocument>(&Catalogue());
+        auto sampler = std::make_unique<LightSampler>();
+        World world(*doc, *sampler);
+        doc->Reset();
+        doc->SelectShape(shape, true, false);
+        for (SimdLevel level : Levels()) {
+            SimdLevelScope scope(level);
+            for (int trial = 0; trial < 300; ++trial) {
+                RayBatch rays{};
+                rays.origin = {unit(rng) * 1.5f, unit(rng) * 1.5f, std::fabs(unit(rng)) * 1.5f};
+                for (int i = 0; i < RayBatch::kCapacity; ++i) rays.Set(i, Normalize({unit(rng), unit(rng), unit(rng)}));
+                const LaneMask lanes = (static_cast<LaneMask>(rng()) << 32) | rng();
+                LaneMask expected = 0;
+                for (int i = 0; i < RayBatch::kCapacity; ++i)
+                    if ((lanes >> i & 1u) && world.InShadow(MakeRay(rays.origin, rays.Direction(i), 0)))
+                        expected |= LaneMask{1} << i;
+                ASSERT_EQ(world.InShadow(rays, lanes), expected) << "shape " << shape << " trial " << trial;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vellumo
