@@ -224,11 +224,16 @@ void ScreenshotTour::MeasureQuickFrames() {
                .arg(ms.back(), 0, 'f', 2)
                .arg(ms.size()));
 
-    // Of which the composition of the enlarged picture over the background takes:
+    // Of which the composition of the enlarged picture over the background takes (each
+    // time a whole new picture, as every quick frame is):
     Screen& screen = window_.PreviewScreen();
+    const Picture frame = screen.RenderPicture();
     QElapsedTimer clock;
     clock.start();
-    for (int i = 0; i < kQuickFrameSamples; ++i) screen.UpdateComposite();
+    for (int i = 0; i < kQuickFrameSamples && !frame.Empty(); ++i) {
+        screen.SetImageRows(frame.Row(0), -1, -1, frame.Width(), frame.Height());
+        screen.UpdateComposite();
+    }
     Report(QStringLiteral("composing the preview picture (%1 x %2): mean %3 ms")
                .arg(screen.width())
                .arg(screen.height())

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "controls/DrawingRoutines.h"
@@ -99,6 +100,7 @@ RenderDlg::RenderDlg(QWidget* parent, World& world, Vec3 eye, Vec3 forward, View
     // building the large sample tables.
     job_ = std::make_unique<FinalRenderJob>(world_, eye_, forward_, fractions_, renderWidth_, renderHeight_);
     CopyRows(0, renderHeight_);
+    rowShown_.assign(static_cast<std::size_t>(std::max(renderHeight_, 0)), false);
     picture_->SetOutputSize(renderWidth_, renderHeight_);
     picture_->UpdateComposite();
     progress_->setRange(0, renderHeight_);
@@ -212,6 +214,38 @@ void RenderDlg::CopyRows(int first, int end) {
     picture_->SetImageRows(job_->Image().buffer.data(), first, end, renderWidth_, renderHeight_);
 }
 
+bool RenderDlg::CopyRenderedRows(int end) {
+    // A row of the job's picture changes once, from the starting black to its rendered
+    // pixels. So a row that differs from the shown one has been rendered since it was last
+    // looked at, and a row taken once never needs another look. Rows still being rendered
+    // (and rendered rows that happen to be the starting black) compare equal and cost no
+    // copy and no redrawing; only the rows really new are copied and recomposed.
+    const Picture& shown = picture_->RenderPicture();
+    if (shown.Width() != renderWidth_ || shown.Height() != renderHeight_) {
+        // The shown picture could not be made before: try again with every row.
+        CopyRows(0, renderHeight_);
+        return true;
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(renderWidth_) * 4;
+    end = std::min(end, renderHeight_);
+    bool copied = false;
+    int runStart = -1;
+    for (int y = firstUnshown_; y <= end; ++y) {
+        const bool fresh = y < end && !rowShown_[static_cast<std::size_t>(y)] &&
+                           std::memcmp(job_->Image().Row(y), shown.Row(y), rowBytes) != 0;
+        if (fresh) {
+            rowShown_[static_cast<std::size_t>(y)] = true;
+            if (runStart < 0) runStart = y;
+        } else if (runStart >= 0) {
+            CopyRows(runStart, y);
+            runStart = -1;
+            copied = true;
+        }
+    }
+    while (firstUnshown_ < renderHeight_ && rowShown_[static_cast<std::size_t>(firstUnshown_)]) ++firstUnshown_;
+    return copied;
+}
+
 void RenderDlg::OnTick() {
     if (state_ != State::Rendering || !started_) return;
     bool complete = false;
@@ -227,12 +261,10 @@ void RenderDlg::OnTick() {
         // Redrawing waits for a 32nd of the rows, so that large renders are not slowed by
         // it; the flag stays up until then.
         if (!complete && newRows_ && done - shownRowsDone_ >= renderHeight_ / 32) {
-            // Rows finish out of order: every row up to the last one that may be done is
-            // copied; rows still being rendered come along black and are copied again later.
-            CopyRows(0, std::min(renderHeight_, done + job_->WorkerCount()));
+            // Rows finish out of order, but never beyond the rows done plus one per worker.
+            copied = CopyRenderedRows(done + job_->WorkerCount());
             shownRowsDone_ = done;
             newRows_ = false;
-            copied = true;
         }
     }
     if (complete) {
@@ -263,7 +295,7 @@ void RenderDlg::Finish() {
     copyButton_->show();
 
     // No worker runs any more: the whole picture is read without the lock.
-    CopyRows(0, renderHeight_);
+    CopyRenderedRows(renderHeight_);
     newRows_ = false;
     picture_->UpdateComposite();
     picture_->update();

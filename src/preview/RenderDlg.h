@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "preview/ResultCommands.h"
 #include "render/Vec3.h"
@@ -103,6 +104,9 @@ private:
     void ShowElapsed(const QString& prefix);
     // Rows [first, end) of the job's picture into the shown picture.
     void CopyRows(int first, int end);
+    // The rows below `end` rendered since they were last looked at, into the shown
+    // picture; false when there were none. Needs the job lock while workers run.
+    bool CopyRenderedRows(int end);
 
     std::unique_lock<std::recursive_mutex> sceneLock_;
     CoverDocument& document_;
@@ -118,6 +122,8 @@ private:
     bool started_ = false;
     bool newRows_ = false;
     int shownRowsDone_ = 0;
+    std::vector<bool> rowShown_;  // the row's rendered pixels are in the shown picture
+    int firstUnshown_ = 0;        // every row above it is shown
     State state_ = State::Rendering;
     QTimer timer_;
     ResultUi ui_ = ResultUi::Standard();

@@ -46,7 +46,10 @@ void Screen::SetImageRows(const uint8_t* pixels, int firstRow, int endRow, int w
     if (firstRow >= endRow) return;
 
     if (width != render_.Width() || height != render_.Height()) {
-        if (!render_.Reset(width, height)) return;
+        if (!render_.Reset(width, height)) {
+            compositeCurrent_ = false;
+            return;
+        }
         // The new picture has no old rows to keep.
         firstRow = 0;
         endRow = height;
@@ -54,17 +57,66 @@ void Screen::SetImageRows(const uint8_t* pixels, int firstRow, int endRow, int w
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     std::memcpy(render_.Row(firstRow), pixels + static_cast<std::size_t>(firstRow) * rowBytes,
                 static_cast<std::size_t>(endRow - firstRow) * rowBytes);
+    NoteChangedRows(firstRow, endRow);
+}
+
+void Screen::NoteChangedRows(int first, int end) {
+    // A long list of scattered rows is cheaper redrawn as the one band that holds them all.
+    constexpr std::size_t kMostBands = 16;
+    if (changedRows_.size() >= kMostBands) {
+        RowRange hull = changedRows_.front();
+        for (const RowRange& r : changedRows_) hull = {std::min(hull.first, r.first), std::max(hull.end, r.end)};
+        changedRows_.assign(1, hull);
+    }
+    changedRows_.push_back({first, end});
+}
+
+ComposeOptions Screen::ScreenOptions() const {
+    ComposeOptions options;
+    options.target = ComposeTarget::Screen;
+    options.frame = OutputFrame();
+    options.dimOutsideFrame = dimOutsideFrame_;
+    return options;
 }
 
 void Screen::UpdateComposite() {
-    if (!Compose(composite_, width(), height(), false)) composite_.Clear();
+    const ComposeBackground background = background_.Background(document_.backgroundMode);
+    const ComposeOptions options = ScreenOptions();
+    const CompositeInputs inputs{background.mode, background.color, background.tintedImage, background.tintedVersion,
+                                 options.frame,   width(),          height(),              render_.Width(),
+                                 render_.Height()};
+    const bool rowsAlone = compositeCurrent_ && inputs == composedFrom_ && !composite_.Empty();
+    if (!rowsAlone || !RecomposeChangedRows(background, options)) {
+        compositeCurrent_ = composer_.Compose(render_, background, options, width(), height(), composite_);
+        if (!compositeCurrent_) composite_.Clear();
+        composedFrom_ = inputs;
+    }
+    changedRows_.clear();
+}
+
+bool Screen::RecomposeChangedRows(const ComposeBackground& background, const ComposeOptions& options) {
+    // The composed rows each changed band reaches, merged where they meet.
+    std::vector<RowRange> bands;
+    for (const RowRange& rows : changedRows_) {
+        const RowRange reached = ComposedRowsReached(render_.Height(), composite_.Height(), rows.first, rows.end);
+        if (!reached.Empty()) bands.push_back(reached);
+    }
+    std::sort(bands.begin(), bands.end(), [](const RowRange& a, const RowRange& b) { return a.first < b.first; });
+    std::vector<RowRange> merged;
+    for (const RowRange& band : bands) {
+        if (!merged.empty() && band.first <= merged.back().end)
+            merged.back().end = std::max(merged.back().end, band.end);
+        else
+            merged.push_back(band);
+    }
+    for (const RowRange& band : merged)
+        if (!composer_.ComposeRows(render_, background, options, band.first, band.end, composite_)) return false;
+    return true;
 }
 
 bool Screen::Compose(Picture& destination, int destinationWidth, int destinationHeight, bool exportMode) const {
-    ComposeOptions options;
-    options.target = exportMode ? ComposeTarget::Export : ComposeTarget::Screen;
-    options.frame = OutputFrame();
-    options.dimOutsideFrame = dimOutsideFrame_;
+    ComposeOptions options = ScreenOptions();
+    if (exportMode) options.target = ComposeTarget::Export;
     return vellumo::Compose(render_, background_.Background(document_.backgroundMode), options, destinationWidth,
                             destinationHeight, destination);
 }

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <vector>
+
 #include "document/CoverListeners.h"
 #include "document/Picture.h"
 #include "preview/Compose.h"
@@ -36,7 +38,9 @@ public:
     // UpdateComposite and update().
     void SetImageRows(const uint8_t* pixels, int firstRow, int endRow, int width, int height);
 
-    // Redraws the composed picture from the kept render and the background.
+    // Redraws the composed picture from the kept render and the background. When only
+    // rows given to SetImageRows changed since the last time, only the composed rows they
+    // reach are redrawn; the result is the same as a whole redraw.
     void UpdateComposite();
 
     // The size of the final picture, whose frame the window marks; recomposes and repaints.
@@ -83,10 +87,31 @@ protected:
 private:
     enum class Drag { None, Left, Middle };
 
+    // Everything the composed picture depends on besides the render's pixels.
+    struct CompositeInputs {
+        int mode = -1;
+        Color4 color{0, 0, 0, 0};
+        const Picture* tintedImage = nullptr;
+        uint64_t tintedVersion = 0;
+        FrameRect frame;
+        int width = 0, height = 0, renderWidth = 0, renderHeight = 0;
+        bool operator==(const CompositeInputs&) const = default;
+    };
+
+    ComposeOptions ScreenOptions() const;
+    // Marks render rows [first, end) as changed since the last composition.
+    void NoteChangedRows(int first, int end);
+    // Brings the composite up to date after render rows alone changed; false if it could not.
+    bool RecomposeChangedRows(const ComposeBackground& background, const ComposeOptions& options);
+
     CoverDocument& document_;
     Picture render_;
     Picture composite_;
     TintedBackground background_;
+    Composer composer_;
+    CompositeInputs composedFrom_;
+    bool compositeCurrent_ = false;  // composite_ was made from composedFrom_ and the render's rows
+    std::vector<RowRange> changedRows_;  // render rows changed since, in the order given
     Drag drag_ = Drag::None;
     QPoint lastPoint_;
     int outputWidth_ = 1;

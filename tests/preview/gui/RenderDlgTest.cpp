@@ -223,6 +223,14 @@ TEST_F(RenderDlgTest, PictureFillsInWhileTheRenderRuns) {
     // the shown rows are no longer the starting black.
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->ProgressBar().value() > 0 || dialog->IsFinished(); },
                                 kRenderDeadlineMs));
+    // What the window shows is always the whole composition of the rows it was given,
+    // although each tick redraws only the rows the new ones reach.
+    auto expectWholeComposition = [&dialog] {
+        const Screen& screen = dialog->PictureScreen();
+        Picture whole;
+        ASSERT_TRUE(screen.Compose(whole, screen.width(), screen.height(), false));
+        EXPECT_TRUE(screen.CompositePicture().Pixels() == whole.Pixels());
+    };
     if (dialog->IsRendering()) {
         const Picture& shown = dialog->PictureScreen().RenderPicture();
         int changed = 0;
@@ -230,11 +238,39 @@ TEST_F(RenderDlgTest, PictureFillsInWhileTheRenderRuns) {
             changed += shown.Pixels()[i + 3] != 255 || shown.Pixels()[i] != 0;
         EXPECT_GT(changed, 0);
         EXPECT_LE(dialog->ProgressBar().value(), 120);
+        expectWholeComposition();
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->IsFinished(); }, kRenderDeadlineMs));
     // Every row of the finished picture is the job's.
     const Picture& shown = dialog->PictureScreen().RenderPicture();
     EXPECT_TRUE(shown.Pixels() == dialog->Job().Image().buffer);
+    expectWholeComposition();
+}
+
+TEST_F(RenderDlgTest, ReducedPictureFollowsTheRowsOfALargeRender) {
+    // Rows shown in bands of at least a 32nd, each tick redrawing only the rows it reaches
+    // in the reduced picture; with two workers rows finish out of order.
+    SetRenderSize(1000, 250, 1);
+    scene.doc.SetBackgroundMode(kBackgroundSolidColor);
+    std::unique_ptr<RenderDlg> dialog = MakeDialog();
+    dialog->SetThreadCount(2);
+    dialog->show();
+    const Screen& screen = dialog->PictureScreen();
+    ASSERT_EQ(screen.width(), 800);
+    int checks = 0;
+    while (!dialog->IsFinished()) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->ProgressBar().value() > 0 || dialog->IsFinished(); },
+                                    kRenderDeadlineMs));
+        QTest::qWait(RenderDlg::kTickMs);
+        Picture whole;
+        ASSERT_TRUE(screen.Compose(whole, screen.width(), screen.height(), false));
+        ASSERT_TRUE(screen.CompositePicture().Pixels() == whole.Pixels()) << "check " << checks;
+        ++checks;
+    }
+    EXPECT_TRUE(screen.RenderPicture().Pixels() == dialog->Job().Image().buffer);
+    Picture whole;
+    ASSERT_TRUE(screen.Compose(whole, screen.width(), screen.height(), false));
+    EXPECT_TRUE(screen.CompositePicture().Pixels() == whole.Pixels());
 }
 
 TEST_F(RenderDlgTest, FinalRenderCommandHoldsTheSceneForTheWholeRun) {

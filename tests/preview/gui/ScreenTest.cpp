@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "document/CoverDocument.h"
 #include "preview/ImageWriter.h"
@@ -208,6 +209,51 @@ TEST_F(ScreenTest, KeepsTheRenderedRowsItIsGiven) {
     const Picture larger = testing::PatternPicture(5, 4);
     screen.SetImageRows(larger.Row(0), 3, 4, 5, 4);
     EXPECT_EQ(screen.RenderPicture().Pixels(), larger.Pixels());
+}
+
+// Row updates redraw only the composed rows they reach; what is shown must still be
+// exactly the whole composition of the kept render, through every kind of change.
+TEST_F(ScreenTest, RowUpdatesKeepTheCompositeEqualToAWholeComposition) {
+    Screen screen(true, scene.doc);
+    screen.resize(300, 200);
+    screen.SetOutputSize(640, 640);
+    const std::string file = WriteBackgroundFile("grey.png", 0x80C040);
+    scene.doc.SetBackgroundImage(file);
+    scene.doc.SetBackgroundMode(kBackgroundImage);
+
+    const Picture first = testing::PatternPicture(120, 80);
+    const Picture second = testing::UniformPicture(120, 80, 30, 200, 90, 160);
+    auto expectWhole = [&screen](const char* step) {
+        Picture whole;
+        ASSERT_TRUE(screen.Compose(whole, 300, 200, false)) << step;
+        EXPECT_TRUE(screen.CompositePicture().Pixels() == whole.Pixels()) << step;
+    };
+    screen.SetImageRows(first.Row(0), -1, -1, 120, 80);
+    screen.UpdateComposite();
+    expectWhole("whole picture");
+
+    struct Rows {
+        int first, end;
+    };
+    // One band, the first and last rows, several bands at once, then nothing new.
+    const std::vector<std::vector<Rows>> steps = {{{10, 14}}, {{0, 1}}, {{79, 80}}, {{3, 5}, {40, 41}, {60, 75}}, {}};
+    for (const auto& step : steps) {
+        for (const Rows& rows : step) screen.SetImageRows(second.Row(0), rows.first, rows.end, 120, 80);
+        screen.UpdateComposite();
+        expectWhole("rows");
+    }
+    // Changes that are not rows redraw everything.
+    scene.doc.SetBackgroundColor(ColorRef(255, 128, 0));
+    expectWhole("colour");
+    screen.SetImageRows(first.Row(0), 20, 30, 120, 80);
+    screen.SetOutputSize(300, 400);
+    expectWhole("output size");
+    screen.SetImageRows(first.Row(0), 30, 40, 120, 80);
+    screen.resize(280, 210);
+    screen.UpdateComposite();
+    Picture resized;
+    ASSERT_TRUE(screen.Compose(resized, 280, 210, false));
+    EXPECT_TRUE(screen.CompositePicture().Pixels() == resized.Pixels());
 }
 
 TEST_F(ScreenTest, SmallRenderIsEnlargedOverTheWholeWindow) {
