@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -78,6 +79,85 @@ void BM_ComposeScreenEnlarged(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ComposeScreenEnlarged)->Unit(benchmark::kMillisecond);
+
+// A quick frame as the preview shows it: a 96 x 72 render of an opaque shape with soft
+// edges on a transparent background, enlarged to the main window's preview.
+Picture ShapePicture(int width, int height) {
+    Picture picture = NoisePicture(width, height, false);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* p = picture.Row(y);
+        for (int x = 0; x < width; ++x, p += 4) {
+            const float dx = x + 0.5f - width * 0.5f, dy = y + 0.5f - height * 0.5f;
+            const float inside = 0.4f * static_cast<float>(height) - std::sqrt(dx * dx + dy * dy);
+            p[3] = inside >= 1 ? 255 : inside > 0 ? static_cast<uint8_t>(inside * 255) : 0;
+        }
+    }
+    return picture;
+}
+
+ComposeOptions PreviewOptions() {
+    ComposeOptions options;
+    options.target = ComposeTarget::Screen;
+    options.frame = ComputeOutputFrame(694, 498, 640, 480);
+    options.dimOutsideFrame = true;
+    return options;
+}
+
+// Arguments: background mode (0 checkerboard, 1 colour, 2 tinted 1920 x 1080 image).
+// The screen keeps one Composer, so the stretched image is made once, not every frame.
+void BM_ComposeQuickFrame(benchmark::State& state) {
+    const Picture render = ShapePicture(96, 72);
+    const Picture tinted = NoisePicture(1920, 1080, false);
+    const int mode = static_cast<int>(state.range(0));
+    const ComposeBackground background{mode, {0.9f, 0.7f, 0.5f, 0}, mode == kBackgroundImage ? &tinted : nullptr, 1};
+    const ComposeOptions options = PreviewOptions();
+    Composer composer;
+    Picture out;
+    for (auto _ : state) {
+        composer.Compose(render, background, options, 694, 498, out);
+        benchmark::DoNotOptimize(out.Row(0));
+    }
+}
+BENCHMARK(BM_ComposeQuickFrame)->Arg(kBackgroundTransparent)->Arg(kBackgroundSolidColor)->Arg(kBackgroundImage)
+    ->Unit(benchmark::kMillisecond);
+
+// The final render dialog showing a 4000 x 3000 render at 800 x 600: the whole picture
+// (when it opens) and one tick's update, the rows reached by a 32nd of the render's rows.
+const Picture& LargeRender() {
+    static const Picture render = NoisePicture(4000, 3000, true);
+    return render;
+}
+
+void BM_ComposeDialogWhole(benchmark::State& state) {
+    ComposeOptions options;
+    options.target = ComposeTarget::Screen;
+    options.frame = ComputeOutputFrame(800, 600, 4000, 3000);
+    Composer composer;
+    Picture out;
+    for (auto _ : state) {
+        composer.Compose(LargeRender(), {kBackgroundTransparent, {1, 1, 1, 0}, nullptr}, options, 800, 600, out);
+        benchmark::DoNotOptimize(out.Row(0));
+    }
+}
+BENCHMARK(BM_ComposeDialogWhole)->Unit(benchmark::kMillisecond);
+
+void BM_ComposeDialogTick(benchmark::State& state) {
+    ComposeOptions options;
+    options.target = ComposeTarget::Screen;
+    options.frame = ComputeOutputFrame(800, 600, 4000, 3000);
+    const ComposeBackground background{kBackgroundTransparent, {1, 1, 1, 0}, nullptr};
+    Composer composer;
+    Picture out;
+    composer.Compose(LargeRender(), background, options, 800, 600, out);
+    int first = 0;
+    for (auto _ : state) {
+        const RowRange rows = ComposedRowsReached(3000, 600, first, first + 3000 / 32);
+        composer.ComposeRows(LargeRender(), background, options, rows.first, rows.end, out);
+        benchmark::DoNotOptimize(out.Row(0));
+        first = (first + 3000 / 32) % (3000 - 3000 / 32);
+    }
+}
+BENCHMARK(BM_ComposeDialogTick)->Unit(benchmark::kMillisecond);
 
 // The final render dialog: a 1600 x 1200 picture reduced into its window.
 void BM_ComposeScreenReduced(benchmark::State& state) {
