@@ -9,13 +9,6 @@
 #include "render/SimdLevel.h"
 
 namespace vellumo {
-namespace {
-
-float Unit(int r) { return static_cast<float>(r) / 32767.0f; }
-float Signed(int r) { return 2.0f * static_cast<float>(r) / 32767.0f - 1.0f; }
-
-}  // namespace
-
 float QualityFactor(int renderQuality) {
     // A project file may carry any quality; beyond the page's 1..100 the sample counts
     // would overflow their integers or make a render that never ends.
@@ -33,12 +26,12 @@ void LightSampler::Build(Vec3 L, const CoverDocument& document) {
     else if (n >= 100) n = 100;
 
     // 3: random points of the area light (normalised cube directions, so not uniform).
-    for (Vec3& p : lightPoints) {
-        int r1 = NextRandom(), r2 = NextRandom(), r3 = NextRandom();
-        Vec3 g = Normalize({Signed(r3), Signed(r2), Signed(r1)});
-        int r4 = NextRandom();
-        p = L + g * (r * Unit(r4));
-    }
+    // The tables take most of a preview frame's preparation: they are drawn eight at a
+    // time (the same draws, in the same order, giving the same values).
+    const bool avx2 = ActiveSimdLevel() == SimdLevel::Avx2;
+    uint32_t seed = RandomSeed();
+    if (avx2) shadingkernels::avx2::FillLightPoints(seed, L, r, lightPoints.data(), kLightPoints);
+    else shadingkernels::portable::FillLightPoints(seed, L, r, lightPoints.data(), kLightPoints);
 
     // 4: the preview's tetrahedron around the light.
     float h = r * 4.0f / 3.0f;
@@ -51,7 +44,9 @@ void LightSampler::Build(Vec3 L, const CoverDocument& document) {
 
     // 6-7: sky directions more than about 23.6 degrees above the floor; the preview uses
     // the zenith and a ring of seven.
-    for (Vec3& d : skyDirections) d = RandomDirectionInCone(kZAxis, 0.4f);
+    if (avx2) shadingkernels::avx2::FillSkyDirections(seed, 0.4f, skyDirections.data(), kSkyDirections);
+    else shadingkernels::portable::FillSkyDirections(seed, 0.4f, skyDirections.data(), kSkyDirections);
+    SetRandomSeed(seed);
     previewSkyDirections[0] = kZAxis;
     Vec3 v = Rotate(kZAxis, kYAxis, std::acos(0.8f));
     for (int i = 1; i < kPreviewSkyDirections; ++i) {

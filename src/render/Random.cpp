@@ -10,11 +10,13 @@ float Signed(int r) { return 2.0f * static_cast<float>(r) / 32767.0f - 1.0f; }
 }  // namespace
 
 int NextRandom() {
-    gSeed = gSeed * 214013u + 2531011u;
-    return static_cast<int>((gSeed >> 16) & 0x7FFF);
+    gSeed = gSeed * kRandomMultiplier + kRandomIncrement;
+    return static_cast<int>(RandomDrawOf(gSeed));
 }
 
 void SetRandomSeed(uint32_t seed) { gSeed = seed; }
+
+uint32_t RandomSeed() { return gSeed; }
 
 void SeedRandomFromClock() { gSeed = static_cast<uint32_t>(std::time(nullptr)); }
 

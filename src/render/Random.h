@@ -14,6 +14,13 @@ int NextRandom();
 
 // Seeds the generator; the program seeds it from the calendar time at start-up.
 void SetRandomSeed(uint32_t seed);
+// The generator's state (the seed after the draws so far).
+uint32_t RandomSeed();
+
+// The generator's recurrence, and its state after k steps from a given one.
+inline constexpr uint32_t kRandomMultiplier = 214013u;
+inline constexpr uint32_t kRandomIncrement = 2531011u;
+inline uint32_t RandomDrawOf(uint32_t state) { return (state >> 16) & 0x7FFFu; }
 void SeedRandomFromClock();
 
 // A unit vector uniform over the directions whose cosine to the unit axis a exceeds

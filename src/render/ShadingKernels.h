@@ -3,6 +3,8 @@
 // processor and one for AVX2 (ShadingKernelsImpl.h holds the code; SimdLevel picks the
 // build). Each lane gives exactly what the scalar step gives for that sample.
 
+#include <cstdint>
+
 #include "render/RayBatch.h"
 #include "render/Vec3.h"
 
@@ -15,7 +17,12 @@ namespace vellumo::shadingkernels {
     /* Lanes [0, count) hold sky directions K. Returns the lanes with N . K > threshold.      */ \
     LaneMask SkyRays(const RayBatch& rays, int count, Vec3 N, float threshold);                  \
     /* Copies count vectors into x, y and z arrays.                                            */ \
-    void CopyToLanes(const Vec3* from, int count, float* x, float* y, float* z);
+    void CopyToLanes(const Vec3* from, int count, float* x, float* y, float* z);                 \
+    /* The light sampler's random tables, drawing from the generator state `seed` (advanced   */ \
+    /* past the draws): count points L + g * (radius * r4 / 32767) with g the normalised      */ \
+    /* cube direction of three draws, and count RandomDirectionInCone(Z axis, cosLimit).     */ \
+    void FillLightPoints(uint32_t& seed, Vec3 L, float radius, Vec3* out, int count);           \
+    void FillSkyDirections(uint32_t& seed, float cosLimit, Vec3* out, int count);
 
 namespace portable {
 VELLUMO_SHADING_KERNELS

@@ -1,8 +1,10 @@
 // The shading kernels compiled for AVX2; used only where the processor has it (SimdLevel).
 // Headers with inline functions of external linkage come before the instruction set is
 // switched (see woMeshKernelsAvx2.cpp).
+#include <algorithm>
 #include <cstdint>
 
+#include "render/Random.h"
 #include "render/RayBatch.h"
 #include "render/ShadingKernels.h"
 #include "render/Vec3.h"
@@ -28,6 +30,12 @@ LaneMask SkyRays(const RayBatch& rays, int count, Vec3 N, float threshold) {
     return SkyRaysIn(rays, count, N, threshold);
 }
 void CopyToLanes(const Vec3* from, int count, float* x, float* y, float* z) { CopyToLanesIn(from, count, x, y, z); }
+void FillLightPoints(uint32_t& seed, Vec3 L, float radius, Vec3* out, int count) {
+    FillLightPointsIn(seed, L, radius, out, count);
+}
+void FillSkyDirections(uint32_t& seed, float cosLimit, Vec3* out, int count) {
+    FillSkyDirectionsIn(seed, cosLimit, out, count);
+}
 
 }  // namespace vellumo::shadingkernels::avx2
 
@@ -47,6 +55,12 @@ LaneMask SkyRays(const RayBatch& rays, int count, Vec3 N, float threshold) {
 }
 void CopyToLanes(const Vec3* from, int count, float* x, float* y, float* z) {
     portable::CopyToLanes(from, count, x, y, z);
+}
+void FillLightPoints(uint32_t& seed, Vec3 L, float radius, Vec3* out, int count) {
+    portable::FillLightPoints(seed, L, radius, out, count);
+}
+void FillSkyDirections(uint32_t& seed, float cosLimit, Vec3* out, int count) {
+    portable::FillSkyDirections(seed, cosLimit, out, count);
 }
 
 }  // namespace vellumo::shadingkernels::avx2

@@ -4,8 +4,10 @@
 // square root, a zero vector left as it is, otherwise a multiplication by the reciprocal)
 // and the dot products summed x, y, z.
 
+#include <algorithm>
 #include <cstdint>
 
+#include "render/Random.h"
 #include "render/Simd8.h"
 
 namespace vellumo {
@@ -69,6 +71,123 @@ void CopyToLanesIn(const Vec3* from, int count, float* x, float* y, float* z) {
         x[i] = from[i].x;
         y[i] = from[i].y;
         z[i] = from[i].z;
+    }
+}
+
+// ---- the random tables -------------------------------------------------------------------
+
+// The generator's state k steps on is A_k s + C_k (mod 2^32).
+struct Jump {
+    uint32_t a = 1, c = 0;
+};
+
+constexpr Jump JumpOf(int steps) {
+    Jump j;
+    for (int i = 0; i < steps; ++i) j = {j.a * kRandomMultiplier, j.c * kRandomMultiplier + kRandomIncrement};
+    return j;
+}
+
+constexpr int kDrawBlock = 384;  // draws per round, a multiple of 8, 3 and 4
+
+// The next kDrawBlock states of the generator from `seed` (state i after i + 1 steps).
+void NextStates(uint32_t seed, uint32_t* states) {
+#if defined(VELLUMO_SIMD_AVX2)
+    constexpr Jump j1 = JumpOf(1), j2 = JumpOf(2), j3 = JumpOf(3), j4 = JumpOf(4), j5 = JumpOf(5), j6 = JumpOf(6),
+                   j7 = JumpOf(7), j8 = JumpOf(8);
+    const __m256i a = _mm256_setr_epi32(static_cast<int>(j1.a), static_cast<int>(j2.a), static_cast<int>(j3.a),
+                                        static_cast<int>(j4.a), static_cast<int>(j5.a), static_cast<int>(j6.a),
+                                        static_cast<int>(j7.a), static_cast<int>(j8.a));
+    const __m256i c = _mm256_setr_epi32(static_cast<int>(j1.c), static_cast<int>(j2.c), static_cast<int>(j3.c),
+                                        static_cast<int>(j4.c), static_cast<int>(j5.c), static_cast<int>(j6.c),
+                                        static_cast<int>(j7.c), static_cast<int>(j8.c));
+    __m256i s = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(seed)), a), c);
+    const __m256i a8 = _mm256_set1_epi32(static_cast<int>(j8.a)), c8 = _mm256_set1_epi32(static_cast<int>(j8.c));
+    for (int i = 0; i < kDrawBlock; i += 8) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(states + i), s);
+        s = _mm256_add_epi32(_mm256_mullo_epi32(s, a8), c8);
+    }
+#else
+    for (int i = 0; i < kDrawBlock; ++i) states[i] = seed = seed * kRandomMultiplier + kRandomIncrement;
+#endif
+}
+
+inline F8 DrawsAsFloat(const uint32_t* states, int stride, int offset, int first) {
+    alignas(32) float v[8];
+    for (int i = 0; i < 8; ++i) v[i] = static_cast<float>(RandomDrawOf(states[(first + i) * stride + offset]));
+    return simd::Load(v);
+}
+
+// 2 r / 32767 - 1, as the scalar code forms it.
+inline F8 SignedDraw(F8 r) { return simd::Splat(2.0f) * r / simd::Splat(32767.0f) - simd::Splat(1.0f); }
+
+// Normalize of each lane (a zero vector stays zero).
+inline void NormalizeLanes(F8& x, F8& y, F8& z) {
+    const F8 length = simd::Sqrt(x * x + y * y + z * z);
+    const M8 degenerate = length == simd::Splat(0.0f);
+    const F8 k = simd::Splat(1.0f) / length;
+    x = simd::Select(degenerate, x, x * k);
+    y = simd::Select(degenerate, y, y * k);
+    z = simd::Select(degenerate, z, z * k);
+}
+
+void FillLightPointsIn(uint32_t& seed, Vec3 L, float radius, Vec3* out, int count) {
+    alignas(32) uint32_t states[kDrawBlock];
+    const F8 r = simd::Splat(radius), lx = simd::Splat(L.x), ly = simd::Splat(L.y), lz = simd::Splat(L.z);
+    int done = 0;
+    while (done < count) {
+        NextStates(seed, states);
+        const int points = std::min(kDrawBlock / 4, count - done);
+        for (int first = 0; first < points; first += 8) {
+            // Per point the draws r1, r2, r3, r4; the cube direction is (r3, r2, r1).
+            F8 gx = SignedDraw(DrawsAsFloat(states, 4, 2, first));
+            F8 gy = SignedDraw(DrawsAsFloat(states, 4, 1, first));
+            F8 gz = SignedDraw(DrawsAsFloat(states, 4, 0, first));
+            NormalizeLanes(gx, gy, gz);
+            const F8 s = r * (DrawsAsFloat(states, 4, 3, first) / simd::Splat(32767.0f));
+            alignas(32) float px[8], py[8], pz[8];
+            simd::Store(px, lx + gx * s);
+            simd::Store(py, ly + gy * s);
+            simd::Store(pz, lz + gz * s);
+            for (int i = 0; i < 8 && first + i < points; ++i) out[done + first + i] = {px[i], py[i], pz[i]};
+        }
+        seed = states[points * 4 - 1];
+        done += points;
+    }
+}
+
+void FillSkyDirectionsIn(uint32_t& seed, float cosLimit, Vec3* out, int count) {
+    alignas(32) uint32_t states[kDrawBlock];
+    const F8 one = simd::Splat(1.0f), limit = simd::Splat(cosLimit), minusLimit = simd::Splat(-cosLimit);
+    int done = 0;
+    while (done < count) {
+        NextStates(seed, states);
+        constexpr int kCandidates = kDrawBlock / 3;
+        int last = -1;  // the candidate that filled the table, if it was filled
+        for (int first = 0; first < kCandidates && done < count; first += 8) {
+            // Per candidate the draws r1, r2, r3 give (r3, r2, r1); inside the unit ball it is
+            // normalised, and kept when its z (its cosine to the axis) is beyond the limit
+            // either way, mirrored through the floor when below.
+            F8 x = SignedDraw(DrawsAsFloat(states, 3, 2, first));
+            F8 y = SignedDraw(DrawsAsFloat(states, 3, 1, first));
+            F8 z = SignedDraw(DrawsAsFloat(states, 3, 0, first));
+            const M8 inside = x * x + y * y + z * z <= one;
+            NormalizeLanes(x, y, z);
+            const M8 below = z < minusLimit;
+            uint32_t accepted = simd::Bits(inside & ((z > limit) | below));
+            const uint32_t mirrored = simd::Bits(below);
+            alignas(32) float vx[8], vy[8], vz[8];
+            simd::Store(vx, x);
+            simd::Store(vy, y);
+            simd::Store(vz, z);
+            for (; accepted != 0 && done < count; accepted &= accepted - 1) {
+                const int i = __builtin_ctz(accepted);
+                out[done++] = {vx[i], vy[i], (mirrored >> i) & 1u ? -vz[i] : vz[i]};
+                if (done == count) last = first + i;
+            }
+        }
+        // The generator stops after the candidate that filled the table, or runs on past
+        // the whole round.
+        seed = states[(last >= 0 ? last + 1 : kCandidates) * 3 - 1];
     }
 }
 

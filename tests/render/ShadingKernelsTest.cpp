@@ -79,6 +79,50 @@ TEST(ShadingKernels, TakingSamplesInBatchesFollowsTheCursorsOneByOne) {
     }
 }
 
+// The tables drawn eight at a time must be the ones drawn one by one, and leave the
+// generator where drawing one by one leaves it (later pictures depend on it).
+TEST(ShadingKernels, SampleTablesAreDrawnAsOneByOne) {
+    const uint32_t seeds[] = {0, 1, 20261213, 0xFFFFFFFFu, 777};
+    for (SimdLevel level : Levels()) {
+        SimdLevelScope scope(level);
+        for (uint32_t seed : seeds) {
+            for (float radius : {0.75f, 2.25f, 0.0f}) {
+                const Vec3 L{-0.2243f, -6.4240f, 7.6604f};
+                SetRandomSeed(seed);
+                std::vector<Vec3> points, directions;
+                for (int i = 0; i < LightSampler::kLightPoints; ++i) {
+                    const int r1 = NextRandom(), r2 = NextRandom(), r3 = NextRandom();
+                    auto signedDraw = [](int r) { return 2.0f * static_cast<float>(r) / 32767.0f - 1.0f; };
+                    const Vec3 g = Normalize({signedDraw(r3), signedDraw(r2), signedDraw(r1)});
+                    const int r4 = NextRandom();
+                    points.push_back(L + g * (radius * (static_cast<float>(r4) / 32767.0f)));
+                }
+                for (int i = 0; i < LightSampler::kSkyDirections; ++i) directions.push_back(RandomDirectionInCone(kZAxis, 0.4f));
+                const uint32_t after = RandomSeed();
+
+                SetRandomSeed(seed);
+                uint32_t state = RandomSeed();
+                std::vector<Vec3> fastPoints(points.size()), fastDirections(directions.size());
+                const bool avx2 = level == SimdLevel::Avx2;
+                if (avx2) shadingkernels::avx2::FillLightPoints(state, L, radius, fastPoints.data(), LightSampler::kLightPoints);
+                else shadingkernels::portable::FillLightPoints(state, L, radius, fastPoints.data(), LightSampler::kLightPoints);
+                if (avx2) shadingkernels::avx2::FillSkyDirections(state, 0.4f, fastDirections.data(), LightSampler::kSkyDirections);
+                else shadingkernels::portable::FillSkyDirections(state, 0.4f, fastDirections.data(), LightSampler::kSkyDirections);
+                EXPECT_EQ(state, after) << seed;
+                for (std::size_t i = 0; i < points.size(); ++i)
+                    ASSERT_TRUE(SameBits(points[i].x, fastPoints[i].x) && SameBits(points[i].y, fastPoints[i].y) &&
+                                SameBits(points[i].z, fastPoints[i].z))
+                        << "light point " << i << " seed " << seed;
+                for (std::size_t i = 0; i < directions.size(); ++i)
+                    ASSERT_TRUE(SameBits(directions[i].x, fastDirections[i].x) &&
+                                SameBits(directions[i].y, fastDirections[i].y) &&
+                                SameBits(directions[i].z, fastDirections[i].z))
+                        << "sky direction " << i << " seed " << seed;
+            }
+        }
+    }
+}
+
 TEST(ShadingKernels, LightAndSkyRaysMatchTheScalarSteps) {
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
