@@ -85,7 +85,7 @@ Picture MakeContent(int width, int height, Content content, uint32_t seed) {
     return picture;
 }
 
-struct PictureSpec {
+struct PictureRecipe {
     int width = 0, height = 0;
     Content content = Content::OpaqueNoise;
     uint32_t seed = 1;
@@ -113,10 +113,10 @@ std::string Hex(uint64_t value) {
 
 struct Case {
     const char* name;
-    PictureSpec render;
+    PictureRecipe render;
     int mode;
     Color4 colour;
-    PictureSpec tinted;  // width 0: no tinted image
+    PictureRecipe tinted;  // width 0: no tinted image
     ComposeTarget target;
     FrameRect frame;
     bool dim;
@@ -221,9 +221,9 @@ TEST(ComposePixels, EveryCaseKeepsItsPixels) {
 TEST(ComposePixels, ExportPictureKeepsItsPixels) {
     struct ExportCase {
         const char* name;
-        PictureSpec render;
+        PictureRecipe render;
         int mode;
-        PictureSpec tinted;
+        PictureRecipe tinted;
         uint64_t expected;
     };
     const ExportCase cases[] = {
@@ -263,7 +263,7 @@ TEST(ComposePixels, DimmingKeepsItsPixelsOnAnyAlpha) {
 // Seeded random compositions of every kind, each compared byte for byte with the plain
 // composition the fast one replaces.
 struct RandomCase {
-    PictureSpec render, tinted;
+    PictureRecipe render, tinted;
     int mode = 0;
     Color4 colour;
     ComposeOptions options;
