@@ -15,6 +15,7 @@ public:
 
     bool Intersect(const Ray& ray, Hit& hit) const override;
     bool Occluded(const Ray& ray) const override;
+    LaneMask OccludedLanes(const RayBatch& rays, LaneMask lanes) const override;
 
     Vec3 Centre() const { return centre_; }
     float Radius() const { return radius_; }

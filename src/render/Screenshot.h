@@ -12,6 +12,7 @@ public:
 
     bool Intersect(const Ray& ray, Hit& hit) const override;
     bool Occluded(const Ray& ray) const override;
+    LaneMask OccludedLanes(const RayBatch& rays, LaneMask lanes) const override;
 
     float Width() const { return width_; }
     float Height() const { return height_; }

@@ -72,14 +72,9 @@ LaneMask World::InShadow(const RayBatch& rays, LaneMask lanes) const {
         const WorldObject* o = entries_[i].object;
         const LaneMask open = lanes & ~blocked;
         if (!o || open == 0) continue;
-        if (const woMesh* mesh = o->TriangleMesh()) {
-            blocked |= mesh->OccludedLanes(rays, open);
-            continue;
-        }
-        for (LaneMask rest = open; rest != 0; rest &= rest - 1) {
-            const int lane = __builtin_ctzll(rest);
-            if (o->Occluded(MakeRay(rays.origin, rays.Direction(lane), 0))) blocked |= LaneMask{1} << lane;
-        }
+        // A mesh is asked directly, without the virtual calls of its shape.
+        const woMesh* mesh = o->TriangleMesh();
+        blocked |= mesh ? mesh->woMesh::OccludedLanes(rays, open) : o->OccludedLanes(rays, open);
     }
     return blocked;
 }

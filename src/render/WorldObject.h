@@ -4,6 +4,7 @@
 
 #include "render/Hit.h"
 #include "render/Ray.h"
+#include "render/RayBatch.h"
 
 namespace vellumo {
 
@@ -18,6 +19,10 @@ public:
     // The triangle mesh this object consists of, if any: the renderer queries it directly
     // with its batched tests instead of one virtual call per ray.
     virtual const woMesh* TriangleMesh() const { return nullptr; }
+    // Occluded for the rays of a batch (the shadow or sky rays of one shading point): the
+    // lanes among `lanes` whose rays MakeRay(rays.origin, direction, 0) are blocked. The
+    // base version asks Occluded ray by ray.
+    virtual LaneMask OccludedLanes(const RayBatch& rays, LaneMask lanes) const;
 };
 
 }  // namespace vellumo

@@ -27,6 +27,9 @@ public:
 
     bool Intersect(const Ray& ray, Hit& hit) const override { return disc_->Intersect(ray, hit); }
     bool Occluded(const Ray& ray) const override { return disc_->Occluded(ray); }
+    LaneMask OccludedLanes(const RayBatch& rays, LaneMask lanes) const override {
+        return disc_->OccludedLanes(rays, lanes);
+    }
     void ReadParameters(pugi::xml_node element) override;
     void WriteParameters(pugi::xml_node element) override;
     void CopyParameters(const IShapeInstance&) override {}

@@ -29,6 +29,9 @@ public:
 
     bool Intersect(const Ray& ray, Hit& hit) const override { return panel_->Intersect(ray, hit); }
     bool Occluded(const Ray& ray) const override { return panel_->Occluded(ray); }
+    LaneMask OccludedLanes(const RayBatch& rays, LaneMask lanes) const override {
+        return panel_->OccludedLanes(rays, lanes);
+    }
     void ReadParameters(pugi::xml_node) override {}
     void WriteParameters(pugi::xml_node) override {}
     void CopyParameters(const IShapeInstance&) override {}

@@ -38,7 +38,7 @@ public:
     // Occluded for many rays from one origin at once (the shadow or sky rays of one
     // shading point): the lanes among `lanes` whose rays are blocked, each exactly as
     // Occluded(MakeRay(rays.origin, direction, 0)) answers.
-    LaneMask OccludedLanes(const RayBatch& rays, LaneMask lanes) const;
+    LaneMask OccludedLanes(const RayBatch& rays, LaneMask lanes) const override;
 
     const Model& GetModel() const { return model_; }
     float Epsilon() const { return epsilon_; }

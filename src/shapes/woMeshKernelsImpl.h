@@ -282,6 +282,7 @@ struct LanePacket {
     M8 flipXY, flipXZ, flipYZ;
     F8 ox, oy, oz;
     Vec3 origin;
+    alignas(32) float segmentX[8], segmentY[8], segmentZ[8];  // sx, sy, sz lane by lane
 };
 
 LanePacket PreparePacket(const RayBatch& rays, int first) {
@@ -298,6 +299,9 @@ LanePacket PreparePacket(const RayBatch& rays, int first) {
     p.sx = (p.ox + p.dx * reach) - p.ox;
     p.sy = (p.oy + p.dy * reach) - p.oy;
     p.sz = (p.oz + p.dz * reach) - p.oz;
+    simd::Store(p.segmentX, p.sx);
+    simd::Store(p.segmentY, p.sy);
+    simd::Store(p.segmentZ, p.sz);
     p.mxy = p.ox * p.dy - p.dx * p.oy;
     p.mxz = p.ox * p.dz - p.dx * p.oz;
     p.myz = p.oy * p.dz - p.dy * p.oz;
@@ -440,7 +444,7 @@ uint32_t OccludedPacket(const woMeshLayout& layout, const LanePacket& p, uint32_
 LaneMask OccludedBatchByTree(const woMeshLayout& layout, const RayBatch& rays, LaneMask lanes) {
     if (layout.nodes.empty()) return 0;
     LaneMask blocked = 0;
-    for (int first = 0; first < RayBatch::kCapacity; first += simd::kLanes) {
+    for (int first = 0; first < RayBatch::kCapacity && (lanes >> first) != 0; first += simd::kLanes) {
         const uint32_t group = static_cast<uint32_t>(lanes >> first) & simd::kAllLanes;
         if (group == 0) continue;
         const LanePacket packet = PreparePacket(rays, first);
@@ -820,6 +824,28 @@ inline void PacketHitsChildren(const woMeshBvhNode& n, const LanePacket& p, F8 i
     for (int k = 0; k < 8; ++k) hits[k] = static_cast<uint32_t>(matrix >> (8 * k)) & 0xFFu;
 }
 
+// Up to this many rays test a block one at a time (eight triangles at once each): a
+// packet pays for every triangle whatever the number of its rays.
+constexpr int kRayByRayBlock = 8;
+
+// The lanes among `alive` that the block blocks, ray by ray.
+uint32_t BlockedRayByRay(const woMeshLayout& layout, const woMeshBvh& bvh, const woMeshTriangleBlock& block,
+                         uint32_t imprecise, const LanePacket& p, uint32_t alive, const RayBatch& rays, int first) {
+    const F8 one = simd::Splat(1.0f);
+    uint32_t blocked = 0;
+    for (; alive != 0; alive &= alive - 1) {
+        const int lane = __builtin_ctz(alive);
+        const SegmentLanes s{p.ox, p.oy, p.oz, simd::Splat(&p.segmentX[lane]), simd::Splat(&p.segmentY[lane]),
+                             simd::Splat(&p.segmentZ[lane])};
+        const uint32_t accepted = TestBlock<false>(s, block, one).lanes;
+        if (accepted == 0) continue;
+        if ((accepted & ~imprecise) != 0 ||
+            CountingLanes(layout, bvh, block, accepted, imprecise, MakeRay(rays.origin, rays.Direction(first + lane), 0)) != 0)
+            blocked |= 1u << lane;
+    }
+    return blocked;
+}
+
 // The hierarchy's walk for eight rays of one origin at once: the lanes among `lanes` that
 // are blocked. The rays of the lanes are rays.Direction(first + lane).
 uint32_t OccludedPacketInBvh(const woMeshLayout& layout, const woMeshBvh& bvh, const LanePacket& p, F8 ix, F8 iy,
@@ -861,7 +887,11 @@ uint32_t OccludedPacketInBvh(const woMeshLayout& layout, const woMeshBvh& bvh, c
                 continue;
             }
             const std::size_t b = static_cast<std::size_t>(~node.child[k]);
-            blocked |= BlockedByBlock(bvh.blocks[b], p, hits, countingIn(bvh.blocks[b], bvh.impreciseLanes[b]));
+            if (__builtin_popcount(hits) <= kRayByRayBlock) {
+                blocked |= BlockedRayByRay(layout, bvh, bvh.blocks[b], bvh.impreciseLanes[b], p, hits, rays, first);
+            } else {
+                blocked |= BlockedByBlock(bvh.blocks[b], p, hits, countingIn(bvh.blocks[b], bvh.impreciseLanes[b]));
+            }
             if ((lanes & ~blocked) == 0) return blocked;
         }
     }
@@ -889,16 +919,17 @@ LaneMask OccludedBatch(const woMeshLayout& layout, const woMeshBvh& bvh, const R
     // Seen from the origin, the sphere around that box fills a cone of directions; a ray
     // outside it meets nothing. The cone is widened far beyond the rounding of this test
     // and for directions up to 1% short of unit length.
+    // With v from the origin to the centre: d . v >= |v| cos(theta) = sqrt(|v|^2 - r^2).
     const Vec3 toCentre = (bvh.lo + bvh.hi) * 0.5f - o;
     const Vec3 diagonal = bvh.hi - bvh.lo;
     const float distance2 = Dot(toCentre, toCentre), radius2 = Dot(diagonal, diagonal) * 0.2503f + 1e-6f;
     const bool cone = distance2 > radius2 * 1.01f;
-    const float distance = cone ? std::sqrt(distance2) : 1.0f;
-    const F8 axisX = simd::Splat(toCentre.x / distance), axisY = simd::Splat(toCentre.y / distance);
-    const F8 axisZ = simd::Splat(toCentre.z / distance);
-    const F8 coneCos = simd::Splat(cone ? std::sqrt((distance2 - radius2) / distance2) * 0.985f - 1e-3f : -1e30f);
+    const F8 axisX = simd::Splat(toCentre.x), axisY = simd::Splat(toCentre.y), axisZ = simd::Splat(toCentre.z);
+    // Widened by 1.5% and by 1e-3 |v| (|v| <= the sum of |v_i|).
+    const float slack = 1e-3f * (std::fabs(toCentre.x) + std::fabs(toCentre.y) + std::fabs(toCentre.z));
+    const F8 coneCos = simd::Splat(cone ? std::sqrt(distance2 - radius2) * 0.985f - slack : -1e30f);
     LaneMask blocked = 0;
-    for (int first = 0; first < RayBatch::kCapacity; first += simd::kLanes) {
+    for (int first = 0; first < RayBatch::kCapacity && (lanes >> first) != 0; first += simd::kLanes) {
         const uint32_t group = static_cast<uint32_t>(lanes >> first) & simd::kAllLanes;
         if (group == 0) continue;
         const F8 dx = simd::Load(rays.dx + first), dy = simd::Load(rays.dy + first), dz = simd::Load(rays.dz + first);
