@@ -1,5 +1,8 @@
 #include "render/CD.h"
 
+#include "render/ShadingKernels.h"
+#include "render/SimdLevel.h"
+
 namespace vellumo {
 
 bool CD::Cross(const Ray& ray, float& t, Vec3& q) const {
@@ -14,23 +17,10 @@ bool CD::Cross(const Ray& ray, float& t, Vec3& q) const {
     return holeRadius2_ < r2 && r2 < radius2_;
 }
 
-// The same steps as Cross for each ray, from the origin and the segment MakeRay gives.
 LaneMask CD::OccludedLanes(const RayBatch& rays, LaneMask lanes) const {
-    const Vec3 o = rays.origin;
-    const float reach = Dot(normal_, centre_ - o);
-    LaneMask blocked = 0;
-    for (LaneMask rest = lanes; rest != 0; rest &= rest - 1) {
-        const int lane = __builtin_ctzll(rest);
-        const Vec3 s = (o + rays.Direction(lane) * kRayReach) - o;
-        const float k = Dot(normal_, s);
-        if (k == 0) continue;
-        const float t = reach / k;
-        if (!(t > 0 && t < 1)) continue;
-        const Vec3 d = (o + s * t) - centre_;
-        const float r2 = Dot(d, d);
-        if (holeRadius2_ < r2 && r2 < radius2_) blocked |= LaneMask{1} << lane;
-    }
-    return blocked;
+    return ActiveSimdLevel() == SimdLevel::Avx2
+               ? shadingkernels::avx2::DiscLanes(rays, lanes, normal_, centre_, radius2_, holeRadius2_)
+               : shadingkernels::portable::DiscLanes(rays, lanes, normal_, centre_, radius2_, holeRadius2_);
 }
 
 bool CD::Occluded(const Ray& ray) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "document/CoverDocument.h"
 #include "render/Random.h"
@@ -54,6 +55,7 @@ void LightSampler::Build(Vec3 L, const CoverDocument& document) {
         v = Rotate(v, kZAxis, 0.8975979f);
     }
     skyCursor.store(finalQuality ? kSkyDirections : kPreviewSkyDirections, std::memory_order_relaxed);
+    FillLanes();
 
     // 9-10: the final render's counts.
     float qf = QualityFactor(document.renderQuality);
@@ -62,19 +64,18 @@ void LightSampler::Build(Vec3 L, const CoverDocument& document) {
     skySampleCount = static_cast<int32_t>(96.0 * static_cast<double>(qf) + 0.5);
 }
 
-void LightSampler::Take(std::atomic<int32_t>& cursor, int wrap, const Vec3* table, float* x, float* y, float* z,
-                        int count) {
-    const bool avx2 = ActiveSimdLevel() == SimdLevel::Avx2;
-    int32_t c = cursor.load(std::memory_order_relaxed);
-    for (int done = 0; done < count;) {
-        if (c >= wrap || c < 0) c = 0;
-        const int run = std::min(count - done, wrap - c);
-        if (avx2) shadingkernels::avx2::CopyToLanes(table + c, run, x + done, y + done, z + done);
-        else shadingkernels::portable::CopyToLanes(table + c, run, x + done, y + done, z + done);
-        c += run;
-        done += run;
-    }
-    cursor.store(c, std::memory_order_relaxed);
+void LightSampler::FillLanes() {
+    auto fill = [](auto& lanes, int at, const Vec3* table, int count) {
+        for (int i = 0; i < count; ++i) {
+            lanes.x[static_cast<std::size_t>(at + i)] = table[i].x;
+            lanes.y[static_cast<std::size_t>(at + i)] = table[i].y;
+            lanes.z[static_cast<std::size_t>(at + i)] = table[i].z;
+        }
+    };
+    fill(lightLanes_, 0, lightPoints.data(), kLightPoints);
+    fill(lightLanes_, kLightPoints, previewLightPoints.data(), kPreviewLightPoints);
+    fill(skyLanes_, 0, skyDirections.data(), kSkyDirections);
+    fill(skyLanes_, kSkyDirections, previewSkyDirections.data(), kPreviewSkyDirections);
 }
 
 LightSampler& Sampler() {

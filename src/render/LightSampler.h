@@ -38,12 +38,12 @@ public:
     // that many calls of NextLightPoint or NextSkyDirection, with the shared cursor read
     // and written once.
     void TakeLightPoints(float* x, float* y, float* z, int count) {
-        if (finalQuality) Take(lightCursor, kLightWrap, lightPoints.data(), x, y, z, count);
-        else Take(lightCursor, kPreviewLightPoints, previewLightPoints.data(), x, y, z, count);
+        if (finalQuality) Take(lightCursor, kLightWrap, 0, lightLanes_, x, y, z, count);
+        else Take(lightCursor, kPreviewLightPoints, kLightPoints, lightLanes_, x, y, z, count);
     }
     void TakeSkyDirections(float* x, float* y, float* z, int count) {
-        if (finalQuality) Take(skyCursor, kSkyWrap, skyDirections.data(), x, y, z, count);
-        else Take(skyCursor, kPreviewSkyDirections, previewSkyDirections.data(), x, y, z, count);
+        if (finalQuality) Take(skyCursor, kSkyWrap, 0, skyLanes_, x, y, z, count);
+        else Take(skyCursor, kPreviewSkyDirections, kSkyDirections, skyLanes_, x, y, z, count);
     }
 
     int LightSamplesPerPoint() const { return finalQuality ? lightSampleCount : kPreviewLightPoints; }
@@ -71,9 +71,41 @@ private:
         cursor.store(c + 1, std::memory_order_relaxed);
         return v;
     }
-    // Consecutive entries run up to the wrap point; each run is copied at once.
-    static void Take(std::atomic<int32_t>& cursor, int wrap, const Vec3* table, float* x, float* y, float* z,
-                     int count);
+    // The tables component by component (x, y, z arrays): the final table followed by the
+    // preview one. Filled by Build from the tables above.
+    template <int N>
+    struct Lanes {
+        std::array<float, N> x, y, z;
+    };
+    static constexpr int kLightLanes = kLightPoints + kPreviewLightPoints;
+    static constexpr int kSkyLanes = kSkyDirections + kPreviewSkyDirections;
+
+    // Consecutive entries run up to the wrap point; each run is copied at once. The table
+    // starts at `first` in the lanes.
+    template <int N>
+    static void Take(std::atomic<int32_t>& cursor, int wrap, int first, const Lanes<N>& lanes, float* x, float* y,
+                     float* z, int count) {
+        int32_t c = cursor.load(std::memory_order_relaxed);
+        for (int done = 0; done < count;) {
+            if (c >= wrap || c < 0) c = 0;
+            const int run = count - done < wrap - c ? count - done : wrap - c;
+            const float* fromX = lanes.x.data() + first + c;
+            const float* fromY = lanes.y.data() + first + c;
+            const float* fromZ = lanes.z.data() + first + c;
+            for (int i = 0; i < run; ++i) {
+                x[done + i] = fromX[i];
+                y[done + i] = fromY[i];
+                z[done + i] = fromZ[i];
+            }
+            c += run;
+            done += run;
+        }
+        cursor.store(c, std::memory_order_relaxed);
+    }
+    void FillLanes();
+
+    Lanes<kLightLanes> lightLanes_{};
+    Lanes<kSkyLanes> skyLanes_{};
 };
 
 // The quality factor of the final render's sample counts, rounded exactly as the

@@ -1,5 +1,8 @@
 #include "render/Screenshot.h"
 
+#include "render/ShadingKernels.h"
+#include "render/SimdLevel.h"
+
 namespace vellumo {
 
 bool Screenshot::Cross(const Ray& ray, float& t, Vec3& q, float& u, float& v) const {
@@ -14,21 +17,9 @@ bool Screenshot::Cross(const Ray& ray, float& t, Vec3& q, float& u, float& v) co
     return v >= 0 && v <= 1 && u >= 0 && u <= 1;
 }
 
-// The same steps as Cross for each ray, from the origin and the segment MakeRay gives.
 LaneMask Screenshot::OccludedLanes(const RayBatch& rays, LaneMask lanes) const {
-    const Vec3 o = rays.origin;
-    LaneMask blocked = 0;
-    for (LaneMask rest = lanes; rest != 0; rest &= rest - 1) {
-        const int lane = __builtin_ctzll(rest);
-        const Vec3 s = (o + rays.Direction(lane) * kRayReach) - o;
-        if (-s.y == 0) continue;
-        const float t = -o.y / s.y;
-        if (!(t > 0 && t < 1)) continue;
-        const Vec3 q = o + s * t;
-        const float v = q.z / height_, u = q.x / width_ + 0.5f;
-        if (v >= 0 && v <= 1 && u >= 0 && u <= 1) blocked |= LaneMask{1} << lane;
-    }
-    return blocked;
+    return ActiveSimdLevel() == SimdLevel::Avx2 ? shadingkernels::avx2::PanelLanes(rays, lanes, width_, height_)
+                                                : shadingkernels::portable::PanelLanes(rays, lanes, width_, height_);
 }
 
 bool Screenshot::Occluded(const Ray& ray) const {

@@ -16,13 +16,15 @@ namespace vellumo::shadingkernels {
     LaneMask LightRays(RayBatch& rays, int count, Vec3 P, Vec3 N);                               \
     /* Lanes [0, count) hold sky directions K. Returns the lanes with N . K > threshold.      */ \
     LaneMask SkyRays(const RayBatch& rays, int count, Vec3 N, float threshold);                  \
-    /* Copies count vectors into x, y and z arrays.                                            */ \
-    void CopyToLanes(const Vec3* from, int count, float* x, float* y, float* z);                 \
     /* The light sampler's random tables, drawing from the generator state `seed` (advanced   */ \
     /* past the draws): count points L + g * (radius * r4 / 32767) with g the normalised      */ \
     /* cube direction of three draws, and count RandomDirectionInCone(Z axis, cosLimit).     */ \
     void FillLightPoints(uint32_t& seed, Vec3 L, float radius, Vec3* out, int count);           \
-    void FillSkyDirections(uint32_t& seed, float cosLimit, Vec3* out, int count);
+    void FillSkyDirections(uint32_t& seed, float cosLimit, Vec3* out, int count);                \
+    /* The lanes among `lanes` whose rays the disc (CD::Occluded) or the panel               */ \
+    /* (Screenshot::Occluded) blocks.                                                         */ \
+    LaneMask DiscLanes(const RayBatch& rays, LaneMask lanes, Vec3 normal, Vec3 centre, float radius2, float hole2); \
+    LaneMask PanelLanes(const RayBatch& rays, LaneMask lanes, float width, float height);
 
 namespace portable {
 VELLUMO_SHADING_KERNELS

@@ -51,27 +51,59 @@ LaneMask SkyRaysIn(const RayBatch& rays, int count, Vec3 N, float threshold) {
     return count >= RayBatch::kCapacity ? facing : facing & ((LaneMask{1} << count) - 1);
 }
 
-void CopyToLanesIn(const Vec3* from, int count, float* x, float* y, float* z) {
-    int i = 0;
-#if defined(VELLUMO_SIMD_AVX2)
-    // Eight vectors (24 floats) at a time, regrouped by component with shuffles.
-    for (; i + 8 <= count; i += 8) {
-        const float* p = &from[i].x;
-        const __m256 m03 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(p)), _mm_loadu_ps(p + 12), 1);
-        const __m256 m14 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(p + 4)), _mm_loadu_ps(p + 16), 1);
-        const __m256 m25 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(p + 8)), _mm_loadu_ps(p + 20), 1);
-        const __m256 xy = _mm256_shuffle_ps(m14, m25, _MM_SHUFFLE(2, 1, 3, 2));
-        const __m256 yz = _mm256_shuffle_ps(m03, m14, _MM_SHUFFLE(1, 0, 2, 1));
-        _mm256_storeu_ps(x + i, _mm256_shuffle_ps(m03, xy, _MM_SHUFFLE(2, 0, 3, 0)));
-        _mm256_storeu_ps(y + i, _mm256_shuffle_ps(yz, xy, _MM_SHUFFLE(3, 1, 2, 0)));
-        _mm256_storeu_ps(z + i, _mm256_shuffle_ps(yz, m25, _MM_SHUFFLE(3, 0, 3, 1)));
+// ---- the disc and the panel ------------------------------------------------------------------
+
+// Each ray's segment from the common origin, as MakeRay and the objects form it.
+struct Segments {
+    F8 sx, sy, sz;
+};
+
+inline Segments SegmentsOf(const RayBatch& rays, int first, F8 ox, F8 oy, F8 oz) {
+    const F8 reach = simd::Splat(kRayReach);
+    return {(ox + simd::Load(rays.dx + first) * reach) - ox, (oy + simd::Load(rays.dy + first) * reach) - oy,
+            (oz + simd::Load(rays.dz + first) * reach) - oz};
+}
+
+// A zero denominator gives an infinite or undefined t, which the range test refuses, as
+// the objects' own test refuses it first.
+LaneMask DiscLanesIn(const RayBatch& rays, LaneMask lanes, Vec3 n, Vec3 c, float radius2, float hole2) {
+    const Vec3 o = rays.origin;
+    const F8 ox = simd::Splat(o.x), oy = simd::Splat(o.y), oz = simd::Splat(o.z);
+    const F8 nx = simd::Splat(n.x), ny = simd::Splat(n.y), nz = simd::Splat(n.z);
+    const F8 cx = simd::Splat(c.x), cy = simd::Splat(c.y), cz = simd::Splat(c.z);
+    const F8 zero = simd::Splat(0.0f), one = simd::Splat(1.0f);
+    const F8 outer = simd::Splat(radius2), inner = simd::Splat(hole2);
+    const F8 reach = simd::Splat(Dot(n, c - o));
+    LaneMask blocked = 0;
+    for (int first = 0; first < RayBatch::kCapacity && (lanes >> first) != 0; first += simd::kLanes) {
+        const uint32_t group = static_cast<uint32_t>(lanes >> first) & simd::kAllLanes;
+        if (group == 0) continue;
+        const Segments s = SegmentsOf(rays, first, ox, oy, oz);
+        const F8 t = reach / (nx * s.sx + ny * s.sy + nz * s.sz);
+        const F8 dx = (ox + s.sx * t) - cx, dy = (oy + s.sy * t) - cy, dz = (oz + s.sz * t) - cz;
+        const F8 r2 = dx * dx + dy * dy + dz * dz;
+        const M8 hit = (t > zero) & (t < one) & (inner < r2) & (r2 < outer);
+        blocked |= static_cast<LaneMask>(group & simd::Bits(hit)) << first;
     }
-#endif
-    for (; i < count; ++i) {
-        x[i] = from[i].x;
-        y[i] = from[i].y;
-        z[i] = from[i].z;
+    return blocked;
+}
+
+LaneMask PanelLanesIn(const RayBatch& rays, LaneMask lanes, float width, float height) {
+    const Vec3 o = rays.origin;
+    const F8 ox = simd::Splat(o.x), oy = simd::Splat(o.y), oz = simd::Splat(o.z);
+    const F8 zero = simd::Splat(0.0f), one = simd::Splat(1.0f), half = simd::Splat(0.5f);
+    const F8 w = simd::Splat(width), h = simd::Splat(height), minusOy = simd::Splat(-o.y);
+    LaneMask blocked = 0;
+    for (int first = 0; first < RayBatch::kCapacity && (lanes >> first) != 0; first += simd::kLanes) {
+        const uint32_t group = static_cast<uint32_t>(lanes >> first) & simd::kAllLanes;
+        if (group == 0) continue;
+        const Segments s = SegmentsOf(rays, first, ox, oy, oz);
+        const F8 t = minusOy / s.sy;
+        const F8 v = (oz + s.sz * t) / h, u = (ox + s.sx * t) / w + half;
+        const M8 hit = (t > zero) & (t < one) & (v >= zero) & (v <= one) & (u >= zero) & (u <= one);
+        blocked |= static_cast<LaneMask>(group & simd::Bits(hit)) << first;
     }
+    return blocked;
 }
 
 // ---- the random tables -------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "render/Random.h"
+#include "render/Ray.h"
 #include "render/RayBatch.h"
 #include "render/ShadingKernels.h"
 #include "render/Vec3.h"
@@ -15,12 +16,17 @@ LaneMask LightRays(RayBatch& rays, int count, Vec3 P, Vec3 N) { return LightRays
 LaneMask SkyRays(const RayBatch& rays, int count, Vec3 N, float threshold) {
     return SkyRaysIn(rays, count, N, threshold);
 }
-void CopyToLanes(const Vec3* from, int count, float* x, float* y, float* z) { CopyToLanesIn(from, count, x, y, z); }
 void FillLightPoints(uint32_t& seed, Vec3 L, float radius, Vec3* out, int count) {
     FillLightPointsIn(seed, L, radius, out, count);
 }
 void FillSkyDirections(uint32_t& seed, float cosLimit, Vec3* out, int count) {
     FillSkyDirectionsIn(seed, cosLimit, out, count);
+}
+LaneMask DiscLanes(const RayBatch& rays, LaneMask lanes, Vec3 normal, Vec3 centre, float radius2, float hole2) {
+    return DiscLanesIn(rays, lanes, normal, centre, radius2, hole2);
+}
+LaneMask PanelLanes(const RayBatch& rays, LaneMask lanes, float width, float height) {
+    return PanelLanesIn(rays, lanes, width, height);
 }
 
 }  // namespace vellumo::shadingkernels::portable
