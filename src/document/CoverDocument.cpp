@@ -21,9 +21,16 @@ bool Store(T& field, T value) {
 
 bool StoreBool(bool& field, bool value) { return Store(field, value); }
 
-int WrapDegrees(int degrees) {
-    int h = degrees % 360;
+// Sums of a stored value and a mouse step are taken in 64 bits: a project file may have
+// stored any int, and the sum must not overflow.
+int WrapDegrees(long long degrees) {
+    int h = static_cast<int>(degrees % 360);
     return h < 0 ? h + 360 : h;
+}
+
+int ClampedSum(int value, int step, int low, int high) {
+    return static_cast<int>(std::clamp(static_cast<long long>(value) + step, static_cast<long long>(low),
+                                       static_cast<long long>(high)));
 }
 
 }  // namespace
@@ -182,9 +189,9 @@ void CoverDocument::SetCamera(int horizontal, int vertical, int perspective, int
 }
 
 void CoverDocument::OrbitCamera(int dh, int dv, int dd) {
-    int h = WrapDegrees(cameraHorizontal + dh);
-    int v = std::clamp(cameraVertical + dv, 0, 89);
-    int d = std::clamp(cameraDistance + dd, 0, 100);
+    int h = WrapDegrees(static_cast<long long>(cameraHorizontal) + dh);
+    int v = ClampedSum(cameraVertical, dv, 0, 89);
+    int d = ClampedSum(cameraDistance, dd, 0, 100);
     if (h == cameraHorizontal && v == cameraVertical && d == cameraDistance) return;
     cameraHorizontal = h;
     cameraVertical = v;
@@ -195,8 +202,8 @@ void CoverDocument::OrbitCamera(int dh, int dv, int dd) {
 }
 
 void CoverDocument::PanCamera(int dx, int dy) {
-    int h = std::clamp(cameraOffsetH + dx, -100, 100);
-    int v = std::clamp(cameraOffsetV + dy, -100, 100);
+    int h = ClampedSum(cameraOffsetH, dx, -100, 100);
+    int v = ClampedSum(cameraOffsetV, dy, -100, 100);
     if (h == cameraOffsetH && v == cameraOffsetV) return;
     cameraOffsetH = h;
     cameraOffsetV = v;

@@ -40,7 +40,7 @@ CameraView ComputeView(const CoverDocument& doc) {
     e = Normalize(e) * (0.25f * length / std::tan(view.fieldOfView * rad / 2.0f));
 
     Vec3 sideways = Rotate({static_cast<float>(doc.cameraOffsetH) / 100.0f, 0, 0}, kZAxis,
-                           static_cast<float>(doc.cameraHorizontal + 90) * rad);
+                           (static_cast<float>(doc.cameraHorizontal) + 90.0f) * rad);
     view.eye = e + sideways;
     Vec3 target = sideways + Vec3{0, 0, 0.5f - 0.5f * static_cast<float>(doc.cameraOffsetV) / 100.0f};
     view.forward = Normalize(target - view.eye);

@@ -14,7 +14,8 @@ namespace {
 
 constexpr int kFinalSamples = 16;
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f); }
+// Not-a-number (from shading values no page would allow) becomes 0 like any value below 0.
+uint8_t ToByte(float v) { return v > 0.0f ? static_cast<uint8_t>(std::min(v, 1.0f) * 255.0f) : 0; }
 
 // How far a row or column lies inside the safe border of width B (1 beyond it).
 float BorderFade(int index, int size, int B) {

@@ -113,6 +113,29 @@ TEST(HostileProject, OlderCameraBiasesSaturateAtTheIntRange) {
     EXPECT_EQ(fixture.document.cameraOffsetV, INT_MAX - 150);
 }
 
+// A project may store any int as a camera value; a mouse move from there wraps and clamps
+// as from any other value.
+TEST(HostileProject, MouseMovesFromExtremeStoredCameraValuesStayInRange) {
+    BuiltInDocument fixture;
+    CoverDocument& doc = fixture.document;
+    doc.cameraHorizontal = INT_MAX;
+    doc.cameraVertical = INT_MAX;
+    doc.cameraDistance = INT_MIN;
+    doc.OrbitCamera(10, 10, -10);
+    EXPECT_EQ(doc.cameraHorizontal, (INT_MAX % 360 + 10) % 360);
+    EXPECT_EQ(doc.cameraVertical, 89);
+    EXPECT_EQ(doc.cameraDistance, 0);
+    doc.cameraHorizontal = INT_MIN;
+    doc.OrbitCamera(-10, 0, 0);
+    EXPECT_EQ(doc.cameraHorizontal, ((INT_MIN % 360 - 10) % 360 + 360) % 360);
+
+    doc.cameraOffsetH = INT_MAX;
+    doc.cameraOffsetV = INT_MIN;
+    doc.PanCamera(5, -5);
+    EXPECT_EQ(doc.cameraOffsetH, 100);
+    EXPECT_EQ(doc.cameraOffsetV, -100);
+}
+
 // ---- pictures that declare a size their data cannot fill ----------------------------------
 
 long PeakResidentKilobytes() {

@@ -54,6 +54,8 @@ const Case kCases[] = {
     {"negative blur, reflection and levels",
      R"(<cover type="beveled-box"/><shadow enabled="-1" blur="-100"/><reflection enabled="-1" start="-5" dist="0"/>)"
      R"(<ambient skylight-enabled="-1" skylight-level="-2147483648" ambient-level="-2147483648"/>)"},
+    {"light weights that add up to zero",
+     R"(<light enabled="-1" level="50"/><ambient skylight-enabled="0" skylight-level="0" ambient-level="-50"/>)"},
     {"no light of any kind", R"(<light enabled="0"/><ambient skylight-enabled="0" skylight-level="0" ambient-level="0"/>)"},
     {"render settings out of range", R"(<render width="0" height="99999" border="-1" quality="2147483647"/>)"},
     {"negative render settings", R"(<render width="-5" height="-2147483648" border="-1" quality="-2147483648"/>)"},

@@ -22,6 +22,20 @@ namespace {
 using namespace std::chrono_literals;
 using testing::DiscScene;
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Threads of the process now. A sanitizer runtime may add a helper thread of its own when
+// the first thread starts, so the baseline is taken after one thread has come and gone.
 int ThreadCount() {
     int count = 0;
     if (DIR* tasks = opendir("/proc/self/task")) {
@@ -30,6 +44,11 @@ int ThreadCount() {
         closedir(tasks);
     }
     return count;
+}
+
+int ThreadCountAfterAThreadHasRun() {
+    std::thread([] {}).join();
+    return ThreadCount();
 }
 
 long ResidentKilobytes() {
@@ -72,7 +91,7 @@ void RenderAndCancel(DiscScene& scene, int width, int height, int rows, int thre
 TEST(RenderCancel, TwentyCancelsInARowLeaveNoThreadNoLockAndNoMemory) {
     DiscScene scene;
     scene.sampler->finalQuality = true;
-    const int threadsBefore = ThreadCount();
+    const int threadsBefore = ThreadCountAfterAThreadHasRun();
     std::mt19937 random(20);
     // The first rounds let the allocator settle; the rest must not grow the process.
     for (int round = 0; round < 3; ++round) RenderAndCancel(scene, 600, 450, 1, 2);
@@ -85,8 +104,9 @@ TEST(RenderCancel, TwentyCancelsInARowLeaveNoThreadNoLockAndNoMemory) {
         RenderAndCancel(scene, 600, 450, rows, threads);
         EXPECT_EQ(ThreadCount(), threadsBefore);
     }
-    // Each job holds about 1 MB of picture; twenty kept jobs would show as 20 MB.
-    EXPECT_LT(ResidentKilobytes() - residentBefore, 8 * 1024);
+    // Each job holds about 1 MB of picture; twenty kept jobs would show as 20 MB. Under a
+    // sanitizer freed memory is held back on purpose (LeakSanitizer checks leaks there).
+    if (!kSanitized) EXPECT_LT(ResidentKilobytes() - residentBefore, 8 * 1024);
 }
 
 TEST(RenderCancel, JobCancelledAsItFinishesIsComplete) {
@@ -107,7 +127,7 @@ TEST(RenderCancel, LargestRenderAtHighestQualityStartsAndCancelsCleanly) {
     DiscScene scene;
     scene.doc.SetRenderSettings(4000, 4000, 100, true);
     scene.sampler->finalQuality = true;
-    const int threadsBefore = ThreadCount();
+    const int threadsBefore = ThreadCountAfterAThreadHasRun();
     const CameraView view = ComputeView(scene.doc);
     {
         FinalRenderJob job(scene.world, view.eye, view.forward, {1, 1, 1}, 4000, 4000);

@@ -103,7 +103,7 @@ public:
     }
     RawModel& Header(const std::string& name, uint32_t triangles, uint32_t vertices, std::size_t size = 200) {
         Bytes body(size, 0);
-        std::memcpy(body.data(), name.data(), std::min(name.size(), std::min<std::size_t>(size, 64)));
+        std::copy_n(name.data(), std::min(name.size(), std::min<std::size_t>(size, 64)), body.begin());
         if (size >= 200) {
             PutU32(body, 192, triangles);
             PutU32(body, 196, vertices);
