@@ -19,7 +19,9 @@ constexpr double kPreciseTolerance = 7.0e-4;
 // point and the ray, and the rounding of the hierarchy's own box test.
 constexpr double kBoxMargin = 2.0e-4;
 constexpr int kBins = 12;
-constexpr std::size_t kLeafSize = 8;
+// Six triangles per leaf (of the eight lanes of a block) box them more tightly than eight;
+// measured best on the larger built-in models.
+constexpr std::size_t kLeafSize = 6;
 
 using Vec3d = std::array<double, 3>;
 

@@ -717,25 +717,22 @@ bool IntersectInBvh(const woMeshLayout& layout, const woMeshBvh& bvh, const Ray&
         uint32_t hits = HitChildren(node, slab, simd::Splat(cull), tNearLanes);
         alignas(32) float tNear[8];
         simd::Store(tNear, tNearLanes);
-        // Nearest child first: inner nodes pushed farthest first, leaves tested in order.
-        int order[8];
-        int n = 0;
-        for (; hits != 0; hits &= hits - 1) {
-            const int k = __builtin_ctz(hits);
-            int at = n++;
-            while (at > 0 && tNear[order[at - 1]] > tNear[k]) {
-                order[at] = order[at - 1];
-                --at;
+        // Leaves at once, nearest first; inner nodes pushed with their entry distances, so
+        // that those entered beyond the nearest hit found meanwhile are skipped.
+        const uint32_t inner = hits & ~node.leafLanes;
+        for (uint32_t rest = inner; rest != 0; rest &= rest - 1) {
+            const int k = __builtin_ctz(rest);
+            pending[count++] = {node.child[k], tNear[k]};
+        }
+        uint32_t leaves = hits & node.leafLanes;
+        while (leaves != 0) {
+            int k = __builtin_ctz(leaves);
+            for (uint32_t rest = leaves & (leaves - 1); rest != 0; rest &= rest - 1) {
+                const int j = __builtin_ctz(rest);
+                if (tNear[j] < tNear[k]) k = j;
             }
-            order[at] = k;
-        }
-        for (int i = n - 1; i >= 0; --i) {
-            const int k = order[i];
-            if (node.child[k] >= 0) pending[count++] = {node.child[k], tNear[k]};
-        }
-        for (int i = 0; i < n; ++i) {
-            const int k = order[i];
-            if (node.child[k] >= 0 || tNear[k] > cull) continue;
+            leaves &= ~(1u << k);
+            if (tNear[k] > cull) continue;
             const std::size_t b = static_cast<std::size_t>(~node.child[k]);
             takeBlock(bvh.blocks[b], bvh.impreciseLanes[b]);
         }
