@@ -18,7 +18,7 @@ constexpr double kPreciseTolerance = 7.0e-4;
 // Added around every acceptance region: covers the distance between the computed hit
 // point and the ray, and the rounding of the hierarchy's own box test.
 constexpr double kBoxMargin = 2.0e-4;
-constexpr int kBins = 12;
+constexpr int kBins = 24;
 // Six triangles per leaf (of the eight lanes of a block) box them more tightly than eight;
 // measured best on the larger built-in models.
 constexpr std::size_t kLeafSize = 6;
@@ -184,47 +184,64 @@ double Blocks(std::size_t count) { return static_cast<double>((count + kLeafSize
 
 // Splits items[0, count) in two by the surface area heuristic over centroid bins along
 // the longest centroid axis; returns the size of the first part (0 < size < count).
+float Component(const Vec3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+
+// Splits items[0, count) in two by the surface area heuristic over centroid bins along
+// each axis; returns the size of the first part (0 < size < count).
 std::size_t Split(Item* items, std::size_t count) {
     Bounds centres;
     for (std::size_t i = 0; i < count; ++i) centres.Grow(items[i].centre, items[i].centre);
     const Vec3 extent = centres.hi - centres.lo;
-    const int axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : extent.y >= extent.z ? 1 : 2;
-    auto component = [axis](const Vec3& v) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; };
-    const float lo = component(centres.lo), size = component(extent);
-    if (!(size > 0.0f)) return count / 2;
-    auto binOf = [&](const Item& item) {
-        const int b = static_cast<int>(static_cast<float>(kBins) * (component(item.centre) - lo) / size);
-        return std::clamp(b, 0, kBins - 1);
-    };
-    Bounds binBounds[kBins];
-    std::size_t binCount[kBins] = {};
-    for (std::size_t i = 0; i < count; ++i) {
-        const int b = binOf(items[i]);
-        binBounds[b].Grow(items[i].lo, items[i].hi);
-        ++binCount[b];
-    }
     double bestCost = std::numeric_limits<double>::infinity();
-    int bestBin = -1;
-    for (int split = 1; split < kBins; ++split) {
-        Bounds left, right;
-        std::size_t nLeft = 0, nRight = 0;
-        for (int b = 0; b < split; ++b) {
-            if (binCount[b]) left.Grow(binBounds[b].lo, binBounds[b].hi);
-            nLeft += binCount[b];
+    int bestAxis = -1, bestBin = -1;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float lo = Component(centres.lo, axis), size = Component(extent, axis);
+        if (!(size > 0.0f)) continue;
+        Bounds binBounds[kBins];
+        std::size_t binCount[kBins] = {};
+        for (std::size_t i = 0; i < count; ++i) {
+            const int b = std::clamp(
+                static_cast<int>(static_cast<float>(kBins) * (Component(items[i].centre, axis) - lo) / size), 0, kBins - 1);
+            binBounds[b].Grow(items[i].lo, items[i].hi);
+            ++binCount[b];
         }
-        for (int b = split; b < kBins; ++b) {
-            if (binCount[b]) right.Grow(binBounds[b].lo, binBounds[b].hi);
-            nRight += binCount[b];
+        // Areas and counts of every prefix and suffix of the bins.
+        double leftArea[kBins], rightArea[kBins];
+        std::size_t leftCount[kBins], rightCount[kBins];
+        Bounds grow;
+        std::size_t n = 0;
+        for (int b = 0; b < kBins; ++b) {
+            if (binCount[b]) grow.Grow(binBounds[b].lo, binBounds[b].hi);
+            n += binCount[b];
+            leftArea[b] = grow.Area();
+            leftCount[b] = n;
         }
-        if (nLeft == 0 || nRight == 0) continue;
-        const double cost = left.Area() * Blocks(nLeft) + right.Area() * Blocks(nRight);
-        if (cost < bestCost) {
-            bestCost = cost;
-            bestBin = split;
+        grow = Bounds{};
+        n = 0;
+        for (int b = kBins - 1; b >= 0; --b) {
+            if (binCount[b]) grow.Grow(binBounds[b].lo, binBounds[b].hi);
+            n += binCount[b];
+            rightArea[b] = grow.Area();
+            rightCount[b] = n;
+        }
+        for (int split = 1; split < kBins; ++split) {
+            const std::size_t nLeft = leftCount[split - 1], nRight = rightCount[split];
+            if (nLeft == 0 || nRight == 0) continue;
+            const double cost = leftArea[split - 1] * Blocks(nLeft) + rightArea[split] * Blocks(nRight);
+            if (cost < bestCost) {
+                bestCost = cost;
+                bestAxis = axis;
+                bestBin = split;
+            }
         }
     }
-    if (bestBin < 0) return count / 2;
-    Item* middle = std::partition(items, items + count, [&](const Item& item) { return binOf(item) < bestBin; });
+    if (bestAxis < 0) return count / 2;
+    const float lo = Component(centres.lo, bestAxis), size = Component(extent, bestAxis);
+    Item* middle = std::partition(items, items + count, [&](const Item& item) {
+        const int b = std::clamp(
+            static_cast<int>(static_cast<float>(kBins) * (Component(item.centre, bestAxis) - lo) / size), 0, kBins - 1);
+        return b < bestBin;
+    });
     const std::size_t first = static_cast<std::size_t>(middle - items);
     return first == 0 || first == count ? count / 2 : first;
 }

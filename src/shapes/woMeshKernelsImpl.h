@@ -148,8 +148,10 @@ struct BlockHits {
     F8 t, w0, w2, px, py, pz;
 };
 
+// Always inlined: as a call it passes its eight-lane arguments through memory.
 template <bool NeedValues>
-BlockHits TestBlock(const SegmentLanes& r, const woMeshTriangleBlock& b, F8 limit) {
+__attribute__((always_inline)) inline BlockHits TestBlock(const SegmentLanes& r, const woMeshTriangleBlock& b,
+                                                          F8 limit) {
     BlockHits h;
     const F8 zero = simd::Splat(0.0f), one = simd::Splat(1.0f);
     const F8 nx = simd::Load(b.nx), ny = simd::Load(b.ny), nz = simd::Load(b.nz);
