@@ -6,7 +6,9 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "render/Vec3.h"
 
@@ -92,10 +94,17 @@ private:
             const float* fromX = lanes.x.data() + first + c;
             const float* fromY = lanes.y.data() + first + c;
             const float* fromZ = lanes.z.data() + first + c;
-            for (int i = 0; i < run; ++i) {
-                x[done + i] = fromX[i];
-                y[done + i] = fromY[i];
-                z[done + i] = fromZ[i];
+            if (run >= 16) {
+                const std::size_t bytes = static_cast<std::size_t>(run) * sizeof(float);
+                std::memcpy(x + done, fromX, bytes);
+                std::memcpy(y + done, fromY, bytes);
+                std::memcpy(z + done, fromZ, bytes);
+            } else {
+                for (int i = 0; i < run; ++i) {
+                    x[done + i] = fromX[i];
+                    y[done + i] = fromY[i];
+                    z[done + i] = fromZ[i];
+                }
             }
             c += run;
             done += run;
