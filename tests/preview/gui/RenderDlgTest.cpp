@@ -219,10 +219,15 @@ TEST_F(RenderDlgTest, PictureFillsInWhileTheRenderRuns) {
     std::unique_ptr<RenderDlg> dialog = MakeDialog();
     dialog->SetThreadCount(1);
     dialog->show();
-    // Part of the picture shown before the end: the progress bar has moved and some of
-    // the shown rows are no longer the starting black.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->ProgressBar().value() > 0 || dialog->IsFinished(); },
-                                kRenderDeadlineMs));
+    // Part of the picture is shown before the end: some of the shown rows are no longer
+    // the starting black while the render still runs (a slow machine may finish first).
+    auto shownRowsChanged = [&dialog] {
+        const Picture& shown = dialog->PictureScreen().RenderPicture();
+        for (std::size_t i = 0; i < shown.Pixels().size(); i += 4)
+            if (shown.Pixels()[i + 3] != 255 || shown.Pixels()[i] != 0) return true;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownRowsChanged() || dialog->IsFinished(); }, kRenderDeadlineMs));
     // What the window shows is always the whole composition of the rows it was given,
     // although each tick redraws only the rows the new ones reach.
     auto expectWholeComposition = [&dialog] {
@@ -232,11 +237,6 @@ TEST_F(RenderDlgTest, PictureFillsInWhileTheRenderRuns) {
         EXPECT_TRUE(screen.CompositePicture().Pixels() == whole.Pixels());
     };
     if (dialog->IsRendering()) {
-        const Picture& shown = dialog->PictureScreen().RenderPicture();
-        int changed = 0;
-        for (std::size_t i = 0; i < shown.Pixels().size(); i += 4)
-            changed += shown.Pixels()[i + 3] != 255 || shown.Pixels()[i] != 0;
-        EXPECT_GT(changed, 0);
         EXPECT_LE(dialog->ProgressBar().value(), 120);
         expectWholeComposition();
     }
