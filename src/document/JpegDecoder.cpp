@@ -45,6 +45,18 @@ void LimitScans(j_common_ptr cinfo) {
     }
 }
 
+// With Huffman coding every 8 x 8 block of every component spends at least one bit on
+// its first DC code, so a file shorter than that cannot hold the picture it declares.
+// (Arithmetic coding can spend less, so it is not judged this way.)
+bool EnoughCodedData(const jpeg_decompress_struct* cinfo, std::size_t fileBytes) {
+    if (cinfo->arith_code) return true;
+    unsigned long long blocks = 0;
+    for (int c = 0; c < cinfo->num_components; ++c)
+        blocks += static_cast<unsigned long long>(cinfo->comp_info[c].width_in_blocks) *
+                  cinfo->comp_info[c].height_in_blocks;
+    return fileBytes >= blocks / 8;
+}
+
 inline uint8_t MultiplyBytes(unsigned a, unsigned b) { return static_cast<uint8_t>((a * b + 127) / 255); }
 
 // One decoded scanline to B, G, R, 255. CMYK from Adobe applications is stored inverted.
@@ -91,7 +103,8 @@ bool ReadJpeg(jpeg_decompress_struct* cinfo, ErrorManager* errors, std::span<con
 
     jpeg_mem_src(cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
     if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK) return false;
-    if (!Picture::SizeAllowed(cinfo->image_width, cinfo->image_height)) return false;
+    if (!Picture::SizeAllowed(cinfo->image_width, cinfo->image_height) || !EnoughCodedData(cinfo, bytes.size()))
+        return false;
 
     switch (cinfo->jpeg_color_space) {
         case JCS_GRAYSCALE: cinfo->out_color_space = JCS_GRAYSCALE; break;

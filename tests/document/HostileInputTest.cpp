@@ -145,6 +145,7 @@ long PeakResidentKilobytes() {
 }
 
 // A few hundred bytes declaring 8000 x 8000 pixels (256 MB, within the accepted size).
+// Without the checks of the data's length each would allocate the whole picture first.
 std::vector<std::pair<const char*, std::vector<uint8_t>>> TinyFilesOfLargePictures() {
     std::vector<std::pair<const char*, std::vector<uint8_t>>> files;
     PngSpec png;
@@ -159,6 +160,21 @@ std::vector<std::pair<const char*, std::vector<uint8_t>>> TinyFilesOfLargePictur
     rle.palette = {10, 20, 30, 0};
     rle.pixels = {255, 0, 255, 0, 0, 0, 255, 0};  // two runs and one ended row, then nothing
     files.push_back({"run-length bmp cut short", MakeBmp(rle)});
+    // A whole 16 x 16 JPEG whose frame header is patched to 8000 x 8000.
+    for (bool progressive : {false, true}) {
+        testing::JpegSpec spec;
+        spec.samples.assign(16 * 16 * 3, 128);
+        spec.progressive = progressive;
+        std::vector<uint8_t> jpeg = testing::MakeJpeg(spec);
+        for (std::size_t i = 0; i + 8 < jpeg.size(); ++i)
+            if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+                jpeg[i + 5] = jpeg[i + 7] = 0x1F;
+                jpeg[i + 6] = jpeg[i + 8] = 0x40;
+                break;
+            }
+        files.push_back({progressive ? "progressive jpeg of a small picture's data" : "jpeg of a small picture's data",
+                         jpeg});
+    }
     return files;
 }
 
