@@ -48,17 +48,21 @@ public:
         else Take(skyCursor, kPreviewSkyDirections, kSkyDirections, skyLanes_, x, y, z, count);
     }
 
+    // Asks for the cursors' cache line ahead of the next Take (a hint; no effect on values).
+    void PrefetchCursors() const { __builtin_prefetch(&lightCursor, 1, 3); }
+
     int LightSamplesPerPoint() const { return finalQuality ? lightSampleCount : kPreviewLightPoints; }
     int SkySamplesPerPoint() const { return finalQuality ? skySampleCount : kPreviewSkyDirections; }
 
     bool finalQuality = false;
     std::array<Vec3, kLightPoints> lightPoints{};
     std::array<Vec3, kPreviewLightPoints> previewLightPoints{};
-    // Each cursor on a cache line of its own: every render thread writes them.
-    alignas(64) std::atomic<int32_t> lightCursor{0};
     std::array<Vec3, kSkyDirections> skyDirections{};
     std::array<Vec3, kPreviewSkyDirections> previewSkyDirections{};
-    alignas(64) std::atomic<int32_t> skyCursor{0};
+    // Both cursors on one cache line of their own, away from the data the render threads
+    // only read: every thread writes them once per shading point, one after the other.
+    alignas(64) std::atomic<int32_t> lightCursor{0};
+    std::atomic<int32_t> skyCursor{0};
     alignas(64) int32_t lightSampleCount = 0;
     int32_t skySampleCount = 0;
 

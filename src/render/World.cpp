@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 #include "document/CoverDocument.h"
 #include "render/LightSampler.h"
@@ -102,22 +103,48 @@ int World::CountUnblocked(const RayBatch& rays, LaneMask facing) const {
     return CountLanes(facing & ~InShadow(rays, facing));
 }
 
+namespace {
+
+// A shading point's samples, taken from the sampler with one access to its shared cursor
+// (kSamples at a time): the cursor's cache line moves between render threads once per
+// shading point instead of once per batch.
+struct Samples {
+    static constexpr int kSamples = 256;
+    alignas(32) float x[kSamples];
+    alignas(32) float y[kSamples];
+    alignas(32) float z[kSamples];
+};
+
+void CopyBatch(const Samples& samples, int first, int count, RayBatch& rays) {
+    const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(float);
+    std::memcpy(rays.dx, samples.x + first, bytes);
+    std::memcpy(rays.dy, samples.y + first, bytes);
+    std::memcpy(rays.dz, samples.z + first, bytes);
+}
+
+}  // namespace
+
 // Soft shadow: the unblocked fraction of the light samples in front of the surface. The
-// samples are taken a batch at a time, in the sampler's order, and traced together.
+// samples are taken in the sampler's order and traced a batch at a time.
 float World::DirectLight(int entry, Vec3 P, Vec3 N, Vec3 L) const {
     if (!document_.shadowEnabled) return entry == 0 ? 1.0f : std::clamp(Dot(N, L), 0.0f, 1.0f);
     const int n = sampler_.LightSamplesPerPoint();
     const bool avx2 = ActiveSimdLevel() == SimdLevel::Avx2;
+    Samples samples;
     RayBatch rays;
     rays.origin = P + N * kSurfaceOffset;
     int count = 0;
-    for (int first = 0; first < n; first += RayBatch::kCapacity) {
-        const int k = std::min(RayBatch::kCapacity, n - first);
-        sampler_.TakeLightPoints(rays.dx, rays.dy, rays.dz, k);
-        ClearTail(rays, k);
-        const LaneMask facing = avx2 ? shadingkernels::avx2::LightRays(rays, k, P, N)
-                                     : shadingkernels::portable::LightRays(rays, k, P, N);
-        count += CountUnblocked(rays, facing);
+    for (int taken = 0; taken < n; taken += Samples::kSamples) {
+        const int t = std::min(Samples::kSamples, n - taken);
+        sampler_.TakeLightPoints(samples.x, samples.y, samples.z, t);
+        for (int first = 0; first < t; first += RayBatch::kCapacity) {
+            const int k = std::min(RayBatch::kCapacity, t - first);
+            CopyBatch(samples, first, k, rays);
+            ClearTail(rays, k);
+            const LaneMask facing = avx2 ? shadingkernels::avx2::LightRays(rays, k, P, N)
+                                         : shadingkernels::portable::LightRays(rays, k, P, N);
+            count += CountUnblocked(rays, facing);
+        }
     }
     return static_cast<float>(count) / static_cast<float>(n);
 }
@@ -127,16 +154,21 @@ float World::SkyLight(Vec3 P, Vec3 N) const {
     const int m = sampler_.SkySamplesPerPoint();
     if (m <= 0) return 0.0f;
     const bool avx2 = ActiveSimdLevel() == SimdLevel::Avx2;
+    Samples samples;
     RayBatch rays;
     rays.origin = P + N * kSurfaceOffset;
     int count = 0;
-    for (int first = 0; first < m; first += RayBatch::kCapacity) {
-        const int k = std::min(RayBatch::kCapacity, m - first);
-        sampler_.TakeSkyDirections(rays.dx, rays.dy, rays.dz, k);
-        ClearTail(rays, k);
-        const LaneMask facing = avx2 ? shadingkernels::avx2::SkyRays(rays, k, N, kSkyThreshold)
-                                     : shadingkernels::portable::SkyRays(rays, k, N, kSkyThreshold);
-        count += CountUnblocked(rays, facing);
+    for (int taken = 0; taken < m; taken += Samples::kSamples) {
+        const int t = std::min(Samples::kSamples, m - taken);
+        sampler_.TakeSkyDirections(samples.x, samples.y, samples.z, t);
+        for (int first = 0; first < t; first += RayBatch::kCapacity) {
+            const int k = std::min(RayBatch::kCapacity, t - first);
+            CopyBatch(samples, first, k, rays);
+            ClearTail(rays, k);
+            const LaneMask facing = avx2 ? shadingkernels::avx2::SkyRays(rays, k, N, kSkyThreshold)
+                                         : shadingkernels::portable::SkyRays(rays, k, N, kSkyThreshold);
+            count += CountUnblocked(rays, facing);
+        }
     }
     return static_cast<float>(count) / static_cast<float>(m);
 }
@@ -173,6 +205,9 @@ bool World::Trace(const Ray& ray, Color4& colour, Hit* hitOut) const {
     }
     const Hit& hit = hits[nearest];
     Vec3 P = hit.point, N = hit.normal;
+    // The light and sky samples below start from the cursors every render thread moves:
+    // fetch their cache line now, while this thread still has other work to do.
+    sampler_.PrefetchCursors();
 
     // 2. Direct light, sky light and ambient.
     float light = 0, sky = 0;
