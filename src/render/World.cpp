@@ -130,20 +130,29 @@ float World::DirectLight(int entry, Vec3 P, Vec3 N, Vec3 L) const {
     if (!document_.shadowEnabled) return entry == 0 ? 1.0f : std::clamp(Dot(N, L), 0.0f, 1.0f);
     const int n = sampler_.LightSamplesPerPoint();
     const bool avx2 = ActiveSimdLevel() == SimdLevel::Avx2;
-    Samples samples;
     RayBatch rays;
     rays.origin = P + N * kSurfaceOffset;
+    auto trace = [&](int k) {
+        ClearTail(rays, k);
+        const LaneMask facing = avx2 ? shadingkernels::avx2::LightRays(rays, k, P, N)
+                                     : shadingkernels::portable::LightRays(rays, k, P, N);
+        return CountUnblocked(rays, facing);
+    };
     int count = 0;
-    for (int taken = 0; taken < n; taken += Samples::kSamples) {
-        const int t = std::min(Samples::kSamples, n - taken);
-        sampler_.TakeLightPoints(samples.x, samples.y, samples.z, t);
-        for (int first = 0; first < t; first += RayBatch::kCapacity) {
-            const int k = std::min(RayBatch::kCapacity, t - first);
-            CopyBatch(samples, first, k, rays);
-            ClearTail(rays, k);
-            const LaneMask facing = avx2 ? shadingkernels::avx2::LightRays(rays, k, P, N)
-                                         : shadingkernels::portable::LightRays(rays, k, P, N);
-            count += CountUnblocked(rays, facing);
+    if (n <= RayBatch::kCapacity) {
+        // One batch (always in the preview): straight into it.
+        sampler_.TakeLightPoints(rays.dx, rays.dy, rays.dz, n);
+        count = trace(n);
+    } else {
+        Samples samples;
+        for (int taken = 0; taken < n; taken += Samples::kSamples) {
+            const int t = std::min(Samples::kSamples, n - taken);
+            sampler_.TakeLightPoints(samples.x, samples.y, samples.z, t);
+            for (int first = 0; first < t; first += RayBatch::kCapacity) {
+                const int k = std::min(RayBatch::kCapacity, t - first);
+                CopyBatch(samples, first, k, rays);
+                count += trace(k);
+            }
         }
     }
     return static_cast<float>(count) / static_cast<float>(n);
@@ -154,20 +163,28 @@ float World::SkyLight(Vec3 P, Vec3 N) const {
     const int m = sampler_.SkySamplesPerPoint();
     if (m <= 0) return 0.0f;
     const bool avx2 = ActiveSimdLevel() == SimdLevel::Avx2;
-    Samples samples;
     RayBatch rays;
     rays.origin = P + N * kSurfaceOffset;
+    auto trace = [&](int k) {
+        ClearTail(rays, k);
+        const LaneMask facing = avx2 ? shadingkernels::avx2::SkyRays(rays, k, N, kSkyThreshold)
+                                     : shadingkernels::portable::SkyRays(rays, k, N, kSkyThreshold);
+        return CountUnblocked(rays, facing);
+    };
     int count = 0;
-    for (int taken = 0; taken < m; taken += Samples::kSamples) {
-        const int t = std::min(Samples::kSamples, m - taken);
-        sampler_.TakeSkyDirections(samples.x, samples.y, samples.z, t);
-        for (int first = 0; first < t; first += RayBatch::kCapacity) {
-            const int k = std::min(RayBatch::kCapacity, t - first);
-            CopyBatch(samples, first, k, rays);
-            ClearTail(rays, k);
-            const LaneMask facing = avx2 ? shadingkernels::avx2::SkyRays(rays, k, N, kSkyThreshold)
-                                         : shadingkernels::portable::SkyRays(rays, k, N, kSkyThreshold);
-            count += CountUnblocked(rays, facing);
+    if (m <= RayBatch::kCapacity) {
+        sampler_.TakeSkyDirections(rays.dx, rays.dy, rays.dz, m);
+        count = trace(m);
+    } else {
+        Samples samples;
+        for (int taken = 0; taken < m; taken += Samples::kSamples) {
+            const int t = std::min(Samples::kSamples, m - taken);
+            sampler_.TakeSkyDirections(samples.x, samples.y, samples.z, t);
+            for (int first = 0; first < t; first += RayBatch::kCapacity) {
+                const int k = std::min(RayBatch::kCapacity, t - first);
+                CopyBatch(samples, first, k, rays);
+                count += trace(k);
+            }
         }
     }
     return static_cast<float>(count) / static_cast<float>(m);
