@@ -11,9 +11,10 @@
 namespace vellumo::shadingkernels {
 
 #define VELLUMO_SHADING_KERNELS                                                                   \
-    /* Lanes [0, count) hold light points S; each becomes D = Normalize(S - P). Returns the   */ \
-    /* lanes whose D lies in front of the surface: !(N . D <= 0).                              */ \
-    LaneMask LightRays(RayBatch& rays, int count, Vec3 P, Vec3 N);                               \
+    /* Lanes [first, first + count) hold light points S (first a multiple of 8); each becomes */ \
+    /* D = Normalize(S - P). Returns the lanes whose D lies in front of the surface:          */ \
+    /* !(N . D <= 0).                                                                          */ \
+    LaneMask LightRays(RayBatch& rays, int first, int count, Vec3 P, Vec3 N);                    \
     /* Lanes [0, count) hold sky directions K. Returns the lanes with N . K > threshold.      */ \
     LaneMask SkyRays(const RayBatch& rays, int count, Vec3 N, float threshold);                  \
     /* The light sampler's random tables, drawing from the generator state `seed` (advanced   */ \

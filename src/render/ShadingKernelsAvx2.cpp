@@ -26,7 +26,9 @@
 
 namespace vellumo::shadingkernels::avx2 {
 
-LaneMask LightRays(RayBatch& rays, int count, Vec3 P, Vec3 N) { return LightRaysIn(rays, count, P, N); }
+LaneMask LightRays(RayBatch& rays, int first, int count, Vec3 P, Vec3 N) {
+    return LightRaysIn(rays, first, count, P, N);
+}
 LaneMask SkyRays(const RayBatch& rays, int count, Vec3 N, float threshold) {
     return SkyRaysIn(rays, count, N, threshold);
 }
@@ -55,7 +57,9 @@ LaneMask PanelLanes(const RayBatch& rays, LaneMask lanes, float width, float hei
 
 namespace vellumo::shadingkernels::avx2 {
 
-LaneMask LightRays(RayBatch& rays, int count, Vec3 P, Vec3 N) { return portable::LightRays(rays, count, P, N); }
+LaneMask LightRays(RayBatch& rays, int first, int count, Vec3 P, Vec3 N) {
+    return portable::LightRays(rays, first, count, P, N);
+}
 LaneMask SkyRays(const RayBatch& rays, int count, Vec3 N, float threshold) {
     return portable::SkyRays(rays, count, N, threshold);
 }

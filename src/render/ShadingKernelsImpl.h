@@ -16,12 +16,12 @@ namespace {
 using simd::F8;
 using simd::M8;
 
-LaneMask LightRaysIn(RayBatch& rays, int count, Vec3 P, Vec3 N) {
+LaneMask LightRaysIn(RayBatch& rays, int start, int count, Vec3 P, Vec3 N) {
     const F8 px = simd::Splat(P.x), py = simd::Splat(P.y), pz = simd::Splat(P.z);
     const F8 nx = simd::Splat(N.x), ny = simd::Splat(N.y), nz = simd::Splat(N.z);
     const F8 zero = simd::Splat(0.0f), one = simd::Splat(1.0f);
     LaneMask facing = 0;
-    for (int first = 0; first < count; first += simd::kLanes) {
+    for (int first = start; first < start + count; first += simd::kLanes) {
         const F8 ax = simd::Load(rays.dx + first) - px;
         const F8 ay = simd::Load(rays.dy + first) - py;
         const F8 az = simd::Load(rays.dz + first) - pz;
@@ -37,7 +37,10 @@ LaneMask LightRaysIn(RayBatch& rays, int count, Vec3 P, Vec3 N) {
         const uint32_t front = simd::Bits(simd::NotLessEqual(nx * dx + ny * dy + nz * dz, zero));
         facing |= static_cast<LaneMask>(front) << first;
     }
-    return count >= RayBatch::kCapacity ? facing : facing & ((LaneMask{1} << count) - 1);
+    const int end = start + count;
+    const LaneMask used = (end >= RayBatch::kCapacity ? ~LaneMask{0} : (LaneMask{1} << end) - 1) &
+                          ~((LaneMask{1} << start) - 1);
+    return facing & used;
 }
 
 LaneMask SkyRaysIn(const RayBatch& rays, int count, Vec3 N, float threshold) {

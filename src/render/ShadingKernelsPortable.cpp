@@ -12,7 +12,9 @@
 
 namespace vellumo::shadingkernels::portable {
 
-LaneMask LightRays(RayBatch& rays, int count, Vec3 P, Vec3 N) { return LightRaysIn(rays, count, P, N); }
+LaneMask LightRays(RayBatch& rays, int first, int count, Vec3 P, Vec3 N) {
+    return LightRaysIn(rays, first, count, P, N);
+}
 LaneMask SkyRays(const RayBatch& rays, int count, Vec3 N, float threshold) {
     return SkyRaysIn(rays, count, N, threshold);
 }

@@ -124,6 +124,34 @@ void CopyBatch(const Samples& samples, int first, int count, RayBatch& rays) {
 
 }  // namespace
 
+// When the shadow samples and the sky samples of a point fit one batch together (always
+// in the preview), they are traced as one: sky directions in the first lanes, light
+// points from the next group of eight on. The two sample sets come from their own
+// cursors, so taking the sky's first changes nothing. Returns false when they do not fit.
+bool World::LightAndSkyTogether(Vec3 P, Vec3 N, float& light, float& sky) const {
+    if (!document_.lightEnabled || !document_.shadowEnabled || !document_.skylightEnabled) return false;
+    const int n = sampler_.LightSamplesPerPoint(), m = sampler_.SkySamplesPerPoint();
+    const int lightFirst = (m + 7) & ~7;
+    if (n <= 0 || m <= 0 || lightFirst + n > RayBatch::kCapacity) return false;
+    const bool avx2 = ActiveSimdLevel() == SimdLevel::Avx2;
+    RayBatch rays;
+    rays.origin = P + N * kSurfaceOffset;
+    sampler_.TakeSkyDirections(rays.dx, rays.dy, rays.dz, m);
+    ClearTail(rays, m);
+    sampler_.TakeLightPoints(rays.dx + lightFirst, rays.dy + lightFirst, rays.dz + lightFirst, n);
+    ClearTail(rays, lightFirst + n);
+    const LaneMask skyFacing = avx2 ? shadingkernels::avx2::SkyRays(rays, m, N, kSkyThreshold)
+                                    : shadingkernels::portable::SkyRays(rays, m, N, kSkyThreshold);
+    const LaneMask lightFacing = avx2 ? shadingkernels::avx2::LightRays(rays, lightFirst, n, P, N)
+                                      : shadingkernels::portable::LightRays(rays, lightFirst, n, P, N);
+    const LaneMask facing = skyFacing | lightFacing;
+    tTracedRays += static_cast<uint64_t>(CountLanes(facing));
+    const LaneMask open = facing & ~InShadow(rays, facing);
+    light = static_cast<float>(CountLanes(open & lightFacing)) / static_cast<float>(n);
+    sky = static_cast<float>(CountLanes(open & skyFacing)) / static_cast<float>(m);
+    return true;
+}
+
 // Soft shadow: the unblocked fraction of the light samples in front of the surface. The
 // samples are taken in the sampler's order and traced a batch at a time.
 float World::DirectLight(int entry, Vec3 P, Vec3 N, Vec3 L) const {
@@ -134,8 +162,8 @@ float World::DirectLight(int entry, Vec3 P, Vec3 N, Vec3 L) const {
     rays.origin = P + N * kSurfaceOffset;
     auto trace = [&](int k) {
         ClearTail(rays, k);
-        const LaneMask facing = avx2 ? shadingkernels::avx2::LightRays(rays, k, P, N)
-                                     : shadingkernels::portable::LightRays(rays, k, P, N);
+        const LaneMask facing = avx2 ? shadingkernels::avx2::LightRays(rays, 0, k, P, N)
+                                     : shadingkernels::portable::LightRays(rays, 0, k, P, N);
         return CountUnblocked(rays, facing);
     };
     int count = 0;
@@ -229,11 +257,11 @@ bool World::Trace(const Ray& ray, Color4& colour, Hit* hitOut) const {
     // 2. Direct light, sky light and ambient.
     float light = 0, sky = 0;
     Vec3 L{};
-    if (document_.lightEnabled) {
-        L = Normalize(lightPosition_ - P);
-        light = DirectLight(nearest, P, N, L);
+    if (document_.lightEnabled) L = Normalize(lightPosition_ - P);
+    if (!LightAndSkyTogether(P, N, light, sky)) {
+        if (document_.lightEnabled) light = DirectLight(nearest, P, N, L);
+        if (document_.skylightEnabled) sky = SkyLight(P, N);
     }
-    if (document_.skylightEnabled) sky = SkyLight(P, N);
     float I = document_.lightWeight * light + document_.ambientWeight + document_.skylightWeight * sky;
 
     // 3. The floor has no colour of its own: its alpha is how much it is darkened.

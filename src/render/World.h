@@ -56,6 +56,7 @@ private:
     Color4 ShadeObject(const Ray& ray, const Hit& hit, Vec3 L, float light, float intensity) const;
     float DirectLight(int entry, Vec3 P, Vec3 N, Vec3 L) const;
     float SkyLight(Vec3 P, Vec3 N) const;
+    bool LightAndSkyTogether(Vec3 P, Vec3 N, float& light, float& sky) const;
     // Of `count` rays from the origin in the batch's first lanes, how many face the surface
     // (the lanes in `facing`) and reach the sky or the light unblocked.
     int CountUnblocked(const RayBatch& rays, LaneMask facing) const;

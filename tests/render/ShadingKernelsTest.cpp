@@ -36,8 +36,8 @@ public:
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 LaneMask LightRays(RayBatch& rays, int count, Vec3 P, Vec3 N) {
-    return ActiveSimdLevel() == SimdLevel::Avx2 ? shadingkernels::avx2::LightRays(rays, count, P, N)
-                                                : shadingkernels::portable::LightRays(rays, count, P, N);
+    return ActiveSimdLevel() == SimdLevel::Avx2 ? shadingkernels::avx2::LightRays(rays, 0, count, P, N)
+                                                : shadingkernels::portable::LightRays(rays, 0, count, P, N);
 }
 
 LaneMask SkyRays(const RayBatch& rays, int count, Vec3 N, float threshold) {
