@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Runs vellumo_embree_bench and prints, per model, our mesh queries against Embree's.
+"""Runs vellumo_embree_bench and prints, per model, our mesh queries against Embree's,
+then the final renders' traced rays per second against Embree's on the same model.
 
 Usage: compare.py BENCH_BINARY [extra benchmark flags...]
 
 Every benchmark runs --benchmark_repetitions times (default 5, interleaved in random
-order so that a busy machine slows all of them alike); the table shows the median
-throughput in million rays per second and the ratios ours / Embree with its box test.
+order so that a busy machine slows all of them alike); the tables show median
+throughputs in million rays per second, the ratios ours / Embree with its box test, and
+for the renders the ratio to twice Embree's single-thread rate (with its box test) on the
+rendered document's model.
 """
 import json
 import re
@@ -34,10 +37,18 @@ def main():
     data = run(sys.argv[1], sys.argv[2:])
     rates = defaultdict(list)  # (benchmark, model) -> [Mrays/s]
     labels = {}
+    renders = defaultdict(list)  # (preset, threads, width) -> [Mrays/s]
+    render_labels = {}
     for b in data["benchmarks"]:
         if b.get("run_type") != "iteration":
             continue
-        m = re.match(r"BM_(\w+)/(\d+)", b["name"])
+        r = re.match(r"BM_FinalRender/(\d+)/(\d+)/(\d+)", b["name"])
+        if r:
+            key = tuple(int(g) for g in r.groups())
+            renders[key].append(b["Mrays/s"])
+            render_labels[key] = b.get("label", b["name"])
+            continue
+        m = re.match(r"BM_(\w+)/(\d+)$", b["name"])
         if not m or "Mrays/s" not in b:
             continue
         key = (m.group(1), int(m.group(2)))
@@ -57,6 +68,16 @@ def main():
         oo, eo, eob = g("OursOccluded"), g("EmbreeOccluded"), g("EmbreeOccludedBoxTest")
         oi, ei, eib = g("OursIntersect"), g("EmbreeIntersect"), g("EmbreeIntersectBoxTest")
         print(f"| {labels[p]} | {f(oo)} | {f(eo)} | {f(eob)} | {r(oo, eob)} | {f(oi)} | {f(ei)} | {f(eib)} | {r(oi, eib)} |")
+    if renders:
+        print()
+        print("| final render | traced rays, Mrays/s | 2 x Embree + box on its model | ratio |")
+        print("|---|---:|---:|---:|")
+        for key in sorted(renders):
+            rate = statistics.median(renders[key])
+            embree = med.get(("EmbreeOccludedBoxTest", 100 + key[0]))
+            ref = None if embree is None else 2 * embree
+            ratio = "-" if ref is None else f"{rate / ref:.2f}x"
+            print(f"| {render_labels[key]} | {rate:.1f} | {'-' if ref is None else f'{ref:.1f}'} | {ratio} |")
     return 0
 
 
