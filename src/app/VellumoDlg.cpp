@@ -17,6 +17,7 @@
 #include "controls/DrawingRoutines.h"
 #include "controls/TabControl.h"
 #include "document/CoverDocument.h"
+#include "document/RenderSettings.h"
 #include "pages/Background.h"
 #include "pages/Camera.h"
 #include "pages/Cover.h"
@@ -232,6 +233,14 @@ void VellumoDlg::resizeEvent(QResizeEvent* event) {
 
 void VellumoDlg::StartFinalRender() {
     if (finalRendering_) return;
+    // A project file may carry any size: never size a picture the renderer cannot hold.
+    if (!RenderSizeAllowed(document_.renderWidth, document_.renderHeight) ||
+        !RenderQualityAllowed(document_.renderQuality)) {
+        if (ui_.showError)
+            ui_.showError(this, QString::fromLatin1(product::kName),
+                          QStringLiteral("The render size must be 64..4000 pixels each way and the quality 1..100."));
+        return;
+    }
     finalRendering_ = true;
     {
         // Held for the whole render: neither the preview thread nor a scene change runs

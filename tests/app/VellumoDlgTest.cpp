@@ -294,6 +294,23 @@ TEST_F(VellumoDlgTest, FinalRenderPausesThePreviewUnderTheSceneLock) {
     EXPECT_FALSE(window->IsFinalRendering());
 }
 
+TEST_F(VellumoDlgTest, RenderSettingsFromAFileOutsideTheirRangesRenderNothing) {
+    // A project file may carry any size or quality; the final render refuses them.
+    auto window = MakeWindow();
+    window->Preview().StopThread();
+    struct Case {
+        int width, height, quality;
+    };
+    for (const Case& c : {Case{99999, 99999, 50}, Case{0, 240, 50}, Case{320, 240, 0}}) {
+        window->Document().SetRenderSettings(c.width, c.height, c.quality, false);
+        window->StartFinalRender();
+        EXPECT_EQ(script.finalRenders, 0) << c.width << "x" << c.height << " q" << c.quality;
+        EXPECT_FALSE(window->IsFinalRendering());
+    }
+    EXPECT_EQ(script.errors.size(), 3u);
+    EXPECT_TRUE(SceneLockIsFree());
+}
+
 TEST_F(VellumoDlgTest, RealFinalRenderDialogLeavesTheSceneLockFree) {
     ShellUi ui = script.Ui();
     ui.runFinalRender = ShellUi::Standard().runFinalRender;
