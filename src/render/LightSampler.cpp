@@ -42,6 +42,9 @@ void LightSampler::Build(Vec3 L, const CoverDocument& document) {
     previewLightPoints = {L + Vec3{0, 0, r}, L + Vec3{-q, 0, z0}, L + Vec3{q / 2, s3 * q / 2, z0},
                           L + Vec3{q / 2, -s3 * q / 2, z0}};
     lightCursor.store(finalQuality ? kLightPoints : kPreviewLightPoints, std::memory_order_relaxed);
+    lightSpread_ = r;
+    previewLightSpread_ = 0;
+    for (const Vec3& p : previewLightPoints) previewLightSpread_ = std::max(previewLightSpread_, Length(p - L));
 
     // 6-7: sky directions more than about 23.6 degrees above the floor; the preview uses
     // the zenith and a ring of seven.
@@ -55,6 +58,10 @@ void LightSampler::Build(Vec3 L, const CoverDocument& document) {
         v = Rotate(v, kZAxis, 0.8975979f);
     }
     skyCursor.store(finalQuality ? kSkyDirections : kPreviewSkyDirections, std::memory_order_relaxed);
+    skyMinimumCosine_ = 0.4f;
+    previewSkyMinimumCosine_ = 1.0f;
+    for (const Vec3& d : previewSkyDirections)
+        previewSkyMinimumCosine_ = std::min(previewSkyMinimumCosine_, d.z / Length(d));
     FillLanes();
 
     // 9-10: the final render's counts.
@@ -62,6 +69,30 @@ void LightSampler::Build(Vec3 L, const CoverDocument& document) {
     lightSampleCount = static_cast<int32_t>(static_cast<double>(n) * static_cast<double>(qf) + 0.5);
     if (lightSampleCount < 1) lightSampleCount = 1;
     skySampleCount = static_cast<int32_t>(96.0 * static_cast<double>(qf) + 0.5);
+}
+
+namespace {
+
+// Four floats at a time: the runs are a few hundred floats, too short for a library copy
+// to pay its start-up cost.
+void CopyFloats(const float* from, float* to, int count) {
+    int i = 0;
+    for (; i + 4 <= count; i += 4) std::memcpy(to + i, from + i, 4 * sizeof(float));
+    for (; i < count; ++i) to[i] = from[i];
+}
+
+}  // namespace
+
+void LightSampler::Run::CopyTo(int first, int count, float* toX, float* toY, float* toZ) const {
+    int at = (start + first) % wrap;
+    for (int done = 0; done < count;) {
+        const int run = std::min(count - done, wrap - at);
+        CopyFloats(x + at, toX + done, run);
+        CopyFloats(y + at, toY + done, run);
+        CopyFloats(z + at, toZ + done, run);
+        done += run;
+        at = 0;
+    }
 }
 
 void LightSampler::FillLanes() {

@@ -36,17 +36,40 @@ public:
         return Next(skyCursor, kPreviewSkyDirections, previewSkyDirections.data());
     }
 
-    // The next `count` light points or sky directions into x, y, z arrays: the same as
-    // that many calls of NextLightPoint or NextSkyDirection, with the shared cursor read
-    // and written once.
-    void TakeLightPoints(float* x, float* y, float* z, int count) {
-        if (finalQuality) Take(lightCursor, kLightWrap, 0, lightLanes_, x, y, z, count);
-        else Take(lightCursor, kPreviewLightPoints, kLightPoints, lightLanes_, x, y, z, count);
+    // A run of consecutive samples of one table, as many calls of NextLightPoint or
+    // NextSkyDirection would return them: sample i of the run is entry (start + i) mod
+    // wrap of the table, which is held component by component.
+    struct Run {
+        const float* x;
+        const float* y;
+        const float* z;
+        int32_t start;
+        int32_t wrap;
+
+        // Samples [first, first + count) of the run into x, y, z arrays.
+        void CopyTo(int first, int count, float* toX, float* toY, float* toZ) const;
+    };
+
+    // The next `count` light points or sky directions: the shared cursor is read and
+    // written once, and nothing is copied until the caller asks for the samples (a caller
+    // that can tell their outcome without them only moves the cursor on).
+    Run TakeLightRun(int count) {
+        if (finalQuality) return Reserve(lightCursor, kLightWrap, 0, lightLanes_, count);
+        return Reserve(lightCursor, kPreviewLightPoints, kLightPoints, lightLanes_, count);
     }
-    void TakeSkyDirections(float* x, float* y, float* z, int count) {
-        if (finalQuality) Take(skyCursor, kSkyWrap, 0, skyLanes_, x, y, z, count);
-        else Take(skyCursor, kPreviewSkyDirections, kSkyDirections, skyLanes_, x, y, z, count);
+    Run TakeSkyRun(int count) {
+        if (finalQuality) return Reserve(skyCursor, kSkyWrap, 0, skyLanes_, count);
+        return Reserve(skyCursor, kPreviewSkyDirections, kSkyDirections, skyLanes_, count);
     }
+    // The next `count` light points or sky directions into x, y, z arrays.
+    void TakeLightPoints(float* x, float* y, float* z, int count) { TakeLightRun(count).CopyTo(0, count, x, y, z); }
+    void TakeSkyDirections(float* x, float* y, float* z, int count) { TakeSkyRun(count).CopyTo(0, count, x, y, z); }
+
+    // How far the light points of the current table lie from the light at most, and the
+    // smallest cosine between a sky direction and the zenith: every sample of a run lies
+    // within these bounds (with a margin for rounding).
+    float LightSpread() const { return finalQuality ? lightSpread_ : previewLightSpread_; }
+    float SkyMinimumCosine() const { return finalQuality ? skyMinimumCosine_ : previewSkyMinimumCosine_; }
 
     // Asks for the cursors' cache line ahead of the next Take (a hint; no effect on values).
     void PrefetchCursors() const { __builtin_prefetch(&lightCursor, 1, 3); }
@@ -86,39 +109,25 @@ private:
     static constexpr int kLightLanes = kLightPoints + kPreviewLightPoints;
     static constexpr int kSkyLanes = kSkyDirections + kPreviewSkyDirections;
 
-    // Consecutive entries run up to the wrap point; each run is copied at once. The table
-    // starts at `first` in the lanes.
+    // Moves the cursor on by `count` samples, exactly as that many calls of Next would
+    // (a cursor left at or past the wrap point starts again at 0). The table starts at
+    // `first` in the lanes.
     template <int N>
-    static void Take(std::atomic<int32_t>& cursor, int wrap, int first, const Lanes<N>& lanes, float* x, float* y,
-                     float* z, int count) {
+    static Run Reserve(std::atomic<int32_t>& cursor, int wrap, int first, const Lanes<N>& lanes, int count) {
         int32_t c = cursor.load(std::memory_order_relaxed);
-        for (int done = 0; done < count;) {
-            if (c >= wrap || c < 0) c = 0;
-            const int run = count - done < wrap - c ? count - done : wrap - c;
-            const float* fromX = lanes.x.data() + first + c;
-            const float* fromY = lanes.y.data() + first + c;
-            const float* fromZ = lanes.z.data() + first + c;
-            if (run >= 16) {
-                const std::size_t bytes = static_cast<std::size_t>(run) * sizeof(float);
-                std::memcpy(x + done, fromX, bytes);
-                std::memcpy(y + done, fromY, bytes);
-                std::memcpy(z + done, fromZ, bytes);
-            } else {
-                for (int i = 0; i < run; ++i) {
-                    x[done + i] = fromX[i];
-                    y[done + i] = fromY[i];
-                    z[done + i] = fromZ[i];
-                }
-            }
-            c += run;
-            done += run;
-        }
-        cursor.store(c, std::memory_order_relaxed);
+        if (count <= 0) return {lanes.x.data() + first, lanes.y.data() + first, lanes.z.data() + first, 0, wrap};
+        if (c >= wrap || c < 0) c = 0;
+        // After the last sample taken: its index plus one, so wrap itself when it is the
+        // table's last entry.
+        cursor.store(static_cast<int32_t>((c + count - 1) % wrap + 1), std::memory_order_relaxed);
+        return {lanes.x.data() + first, lanes.y.data() + first, lanes.z.data() + first, c, wrap};
     }
     void FillLanes();
 
     Lanes<kLightLanes> lightLanes_{};
     Lanes<kSkyLanes> skyLanes_{};
+    float lightSpread_ = 0, previewLightSpread_ = 0;
+    float skyMinimumCosine_ = 0, previewSkyMinimumCosine_ = 0;
 };
 
 // The quality factor of the final render's sample counts, rounded exactly as the

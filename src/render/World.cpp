@@ -7,6 +7,7 @@
 
 #include "document/CoverDocument.h"
 #include "render/LightSampler.h"
+#include "render/SampleCone.h"
 #include "render/Shading.h"
 #include "render/ShadingKernels.h"
 #include "render/SimdLevel.h"
@@ -98,31 +99,35 @@ void ClearTail(RayBatch& rays, int count) {
 
 }  // namespace
 
-int World::CountUnblocked(const RayBatch& rays, LaneMask facing) const {
+int World::CountUnblocked(const RayBatch& rays, LaneMask facing, bool clear) const {
     tTracedRays += static_cast<uint64_t>(CountLanes(facing));
-    return CountLanes(facing & ~InShadow(rays, facing));
+    return clear ? CountLanes(facing) : CountLanes(facing & ~InShadow(rays, facing));
 }
 
-namespace {
-
-// A shading point's samples, taken from the sampler with one access to its shared cursor
-// (kSamples at a time): the cursor's cache line moves between render threads once per
-// shading point instead of once per batch.
-struct Samples {
-    static constexpr int kSamples = 256;
-    alignas(32) float x[kSamples];
-    alignas(32) float y[kSamples];
-    alignas(32) float z[kSamples];
-};
-
-void CopyBatch(const Samples& samples, int first, int count, RayBatch& rays) {
-    const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(float);
-    std::memcpy(rays.dx, samples.x + first, bytes);
-    std::memcpy(rays.dy, samples.y + first, bytes);
-    std::memcpy(rays.dz, samples.z + first, bytes);
+bool World::ConeIsClear(const SampleCone& cone, Vec3 origin) const {
+    for (int i = 1; i < entryCount_; ++i) {
+        const WorldObject* o = entries_[i].object;
+        if (!o) continue;
+        if (const woMesh* mesh = o->TriangleMesh()) o = mesh;
+        Vec3 centre;
+        float radius = 0;
+        if (!o->BlockingSphere(centre, radius) || !ConeMissesSphere(cone, origin, centre, radius)) return false;
+    }
+    return true;
 }
 
-}  // namespace
+// What the cones of a shading point's samples settle before any ray is traced.
+World::SampleOutlook World::LightOutlook(Vec3 P, Vec3 N, Vec3 origin) const {
+    const SampleCone cone = LightCone(P, lightPosition_, sampler_.LightSpread());
+    const bool clear = ConeIsClear(cone, origin);
+    return {clear, clear && ConeFacesAbove(cone, N, 0.0f)};
+}
+
+World::SampleOutlook World::SkyOutlook(Vec3 N, Vec3 origin) const {
+    const SampleCone cone = SkyCone(sampler_.SkyMinimumCosine());
+    const bool clear = ConeIsClear(cone, origin);
+    return {clear, clear && ConeFacesAbove(cone, N, kSkyThreshold)};
+}
 
 // When the shadow samples and the sky samples of a point fit one batch together (always
 // in the preview), they are traced as one: sky directions in the first lanes, light
@@ -133,12 +138,21 @@ bool World::LightAndSkyTogether(Vec3 P, Vec3 N, float& light, float& sky) const 
     const int n = sampler_.LightSamplesPerPoint(), m = sampler_.SkySamplesPerPoint();
     const int lightFirst = (m + 7) & ~7;
     if (n <= 0 || m <= 0 || lightFirst + n > RayBatch::kCapacity) return false;
+    const Vec3 origin = P + N * kSurfaceOffset;
+    const SampleOutlook lightOutlook = LightOutlook(P, N, origin), skyOutlook = SkyOutlook(N, origin);
+    const LightSampler::Run skyRun = sampler_.TakeSkyRun(m);
+    const LightSampler::Run lightRun = sampler_.TakeLightRun(n);
+    if (lightOutlook.allUnblocked && skyOutlook.allUnblocked) {
+        tTracedRays += static_cast<uint64_t>(n + m);
+        light = sky = 1.0f;
+        return true;
+    }
     const bool avx2 = ActiveSimdLevel() == SimdLevel::Avx2;
     RayBatch rays;
-    rays.origin = P + N * kSurfaceOffset;
-    sampler_.TakeSkyDirections(rays.dx, rays.dy, rays.dz, m);
+    rays.origin = origin;
+    skyRun.CopyTo(0, m, rays.dx, rays.dy, rays.dz);
     ClearTail(rays, m);
-    sampler_.TakeLightPoints(rays.dx + lightFirst, rays.dy + lightFirst, rays.dz + lightFirst, n);
+    lightRun.CopyTo(0, n, rays.dx + lightFirst, rays.dy + lightFirst, rays.dz + lightFirst);
     ClearTail(rays, lightFirst + n);
     const LaneMask skyFacing = avx2 ? shadingkernels::avx2::SkyRays(rays, m, N, kSkyThreshold)
                                     : shadingkernels::portable::SkyRays(rays, m, N, kSkyThreshold);
@@ -146,7 +160,8 @@ bool World::LightAndSkyTogether(Vec3 P, Vec3 N, float& light, float& sky) const 
                                       : shadingkernels::portable::LightRays(rays, lightFirst, n, P, N);
     const LaneMask facing = skyFacing | lightFacing;
     tTracedRays += static_cast<uint64_t>(CountLanes(facing));
-    const LaneMask open = facing & ~InShadow(rays, facing);
+    const LaneMask blockable = (skyOutlook.clear ? 0 : skyFacing) | (lightOutlook.clear ? 0 : lightFacing);
+    const LaneMask open = facing & ~(blockable != 0 ? InShadow(rays, blockable) : LaneMask{0});
     light = static_cast<float>(CountLanes(open & lightFacing)) / static_cast<float>(n);
     sky = static_cast<float>(CountLanes(open & skyFacing)) / static_cast<float>(m);
     return true;
@@ -157,31 +172,24 @@ bool World::LightAndSkyTogether(Vec3 P, Vec3 N, float& light, float& sky) const 
 float World::DirectLight(int entry, Vec3 P, Vec3 N, Vec3 L) const {
     if (!document_.shadowEnabled) return entry == 0 ? 1.0f : std::clamp(Dot(N, L), 0.0f, 1.0f);
     const int n = sampler_.LightSamplesPerPoint();
+    const Vec3 origin = P + N * kSurfaceOffset;
+    const SampleOutlook outlook = LightOutlook(P, N, origin);
+    const LightSampler::Run run = sampler_.TakeLightRun(n);
+    if (outlook.allUnblocked) {
+        tTracedRays += static_cast<uint64_t>(n);
+        return 1.0f;
+    }
     const bool avx2 = ActiveSimdLevel() == SimdLevel::Avx2;
     RayBatch rays;
-    rays.origin = P + N * kSurfaceOffset;
-    auto trace = [&](int k) {
+    rays.origin = origin;
+    int count = 0;
+    for (int first = 0; first < n; first += RayBatch::kCapacity) {
+        const int k = std::min(RayBatch::kCapacity, n - first);
+        run.CopyTo(first, k, rays.dx, rays.dy, rays.dz);
         ClearTail(rays, k);
         const LaneMask facing = avx2 ? shadingkernels::avx2::LightRays(rays, 0, k, P, N)
                                      : shadingkernels::portable::LightRays(rays, 0, k, P, N);
-        return CountUnblocked(rays, facing);
-    };
-    int count = 0;
-    if (n <= RayBatch::kCapacity) {
-        // One batch (always in the preview): straight into it.
-        sampler_.TakeLightPoints(rays.dx, rays.dy, rays.dz, n);
-        count = trace(n);
-    } else {
-        Samples samples;
-        for (int taken = 0; taken < n; taken += Samples::kSamples) {
-            const int t = std::min(Samples::kSamples, n - taken);
-            sampler_.TakeLightPoints(samples.x, samples.y, samples.z, t);
-            for (int first = 0; first < t; first += RayBatch::kCapacity) {
-                const int k = std::min(RayBatch::kCapacity, t - first);
-                CopyBatch(samples, first, k, rays);
-                count += trace(k);
-            }
-        }
+        count += CountUnblocked(rays, facing, outlook.clear);
     }
     return static_cast<float>(count) / static_cast<float>(n);
 }
@@ -190,30 +198,24 @@ float World::DirectLight(int entry, Vec3 P, Vec3 N, Vec3 L) const {
 float World::SkyLight(Vec3 P, Vec3 N) const {
     const int m = sampler_.SkySamplesPerPoint();
     if (m <= 0) return 0.0f;
+    const Vec3 origin = P + N * kSurfaceOffset;
+    const SampleOutlook outlook = SkyOutlook(N, origin);
+    const LightSampler::Run run = sampler_.TakeSkyRun(m);
+    if (outlook.allUnblocked) {
+        tTracedRays += static_cast<uint64_t>(m);
+        return 1.0f;
+    }
     const bool avx2 = ActiveSimdLevel() == SimdLevel::Avx2;
     RayBatch rays;
-    rays.origin = P + N * kSurfaceOffset;
-    auto trace = [&](int k) {
+    rays.origin = origin;
+    int count = 0;
+    for (int first = 0; first < m; first += RayBatch::kCapacity) {
+        const int k = std::min(RayBatch::kCapacity, m - first);
+        run.CopyTo(first, k, rays.dx, rays.dy, rays.dz);
         ClearTail(rays, k);
         const LaneMask facing = avx2 ? shadingkernels::avx2::SkyRays(rays, k, N, kSkyThreshold)
                                      : shadingkernels::portable::SkyRays(rays, k, N, kSkyThreshold);
-        return CountUnblocked(rays, facing);
-    };
-    int count = 0;
-    if (m <= RayBatch::kCapacity) {
-        sampler_.TakeSkyDirections(rays.dx, rays.dy, rays.dz, m);
-        count = trace(m);
-    } else {
-        Samples samples;
-        for (int taken = 0; taken < m; taken += Samples::kSamples) {
-            const int t = std::min(Samples::kSamples, m - taken);
-            sampler_.TakeSkyDirections(samples.x, samples.y, samples.z, t);
-            for (int first = 0; first < t; first += RayBatch::kCapacity) {
-                const int k = std::min(RayBatch::kCapacity, t - first);
-                CopyBatch(samples, first, k, rays);
-                count += trace(k);
-            }
-        }
+        count += CountUnblocked(rays, facing, outlook.clear);
     }
     return static_cast<float>(count) / static_cast<float>(m);
 }

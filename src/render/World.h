@@ -18,6 +18,7 @@ namespace vellumo {
 
 class CoverDocument;
 class LightSampler;
+struct SampleCone;
 
 class World : public ICoverNotify {
 public:
@@ -54,12 +55,22 @@ public:
 
 private:
     Color4 ShadeObject(const Ray& ray, const Hit& hit, Vec3 L, float light, float intensity) const;
+    // Whether a shading point's light or sky samples can be settled without tracing them:
+    // `clear` when no object can block any of them, `allUnblocked` when besides every one
+    // faces the surface.
+    struct SampleOutlook {
+        bool clear = false;
+        bool allUnblocked = false;
+    };
+    SampleOutlook LightOutlook(Vec3 P, Vec3 N, Vec3 origin) const;
+    SampleOutlook SkyOutlook(Vec3 N, Vec3 origin) const;
+    bool ConeIsClear(const SampleCone& cone, Vec3 origin) const;
     float DirectLight(int entry, Vec3 P, Vec3 N, Vec3 L) const;
     float SkyLight(Vec3 P, Vec3 N) const;
     bool LightAndSkyTogether(Vec3 P, Vec3 N, float& light, float& sky) const;
-    // Of `count` rays from the origin in the batch's first lanes, how many face the surface
-    // (the lanes in `facing`) and reach the sky or the light unblocked.
-    int CountUnblocked(const RayBatch& rays, LaneMask facing) const;
+    // Of the rays of the batch that face the surface (the lanes in `facing`), how many reach
+    // the sky or the light unblocked; `clear` when no object can block them.
+    int CountUnblocked(const RayBatch& rays, LaneMask facing, bool clear) const;
 
     CoverDocument& document_;
     LightSampler& sampler_;

@@ -23,6 +23,9 @@ public:
     // lanes among `lanes` whose rays MakeRay(rays.origin, direction, 0) are blocked. The
     // base version asks Occluded ray by ray.
     virtual LaneMask OccludedLanes(const RayBatch& rays, LaneMask lanes) const;
+    // A sphere that every ray the object blocks passes through, so that a shading point can
+    // tell at once that none of its rays can be blocked; false when the object gives none.
+    virtual bool BlockingSphere(Vec3& /*centre*/, float& /*radius*/) const { return false; }
 };
 
 }  // namespace vellumo

@@ -1,6 +1,7 @@
 #include "shapes/woMesh.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <numeric>
 #include <utility>
@@ -110,6 +111,29 @@ void woMesh::Build(float scaleX, float scaleY, float scaleZ) {
     nodes_ = Compact(std::move(nodes));
     BuildLayout();
     bvh_ = BuildBvh(triangles_, nodes_);
+    BuildBlockingSphere();
+}
+
+void woMesh::BuildBlockingSphere() {
+    hasBlockingSphere_ = false;
+    if (layout_.nodes.empty()) return;
+    const woMeshFlatNode& root = layout_.nodes.front();
+    Vec3 lo{root.boxMin[0], root.boxMin[1], root.boxMin[2]};
+    Vec3 hi{root.boxMax[0], root.boxMax[1], root.boxMax[2]};
+    if (bvh_.usable) {
+        lo = Min(lo, bvh_.lo);
+        hi = Max(hi, bvh_.hi);
+    }
+    sphereCentre_ = (lo + hi) * 0.5f;
+    sphereRadius_ = Length(hi - lo) * 0.5f;
+    hasBlockingSphere_ = std::isfinite(sphereRadius_) && std::isfinite(Dot(sphereCentre_, sphereCentre_));
+}
+
+bool woMesh::BlockingSphere(Vec3& centre, float& radius) const {
+    if (!hasBlockingSphere_) return false;
+    centre = sphereCentre_;
+    radius = sphereRadius_;
+    return true;
 }
 
 // Triangles whose indices fall outside the object's vertices are left out. Objects

@@ -39,6 +39,9 @@ public:
     // shading point): the lanes among `lanes` whose rays are blocked, each exactly as
     // Occluded(MakeRay(rays.origin, direction, 0)) answers.
     LaneMask OccludedLanes(const RayBatch& rays, LaneMask lanes) const override;
+    // Around the boxes of both the tree's root and the hierarchy: a blocking hit is only
+    // accepted for a ray that meets one of them.
+    bool BlockingSphere(Vec3& centre, float& radius) const override;
 
     const Model& GetModel() const { return model_; }
     float Epsilon() const { return epsilon_; }
@@ -57,6 +60,7 @@ private:
                       int depthBudget, const std::vector<Corners>& corners, std::vector<MeshNode>& nodes) const;
     static std::vector<MeshNode> Compact(std::vector<MeshNode> nodes);
     void BuildLayout();
+    void BuildBlockingSphere();
 
     const Model& model_;
     float epsilon_ = 0;
@@ -67,6 +71,9 @@ private:
     // answers the same queries faster (woMeshBvh.h).
     woMeshLayout layout_;
     woMeshBvh bvh_;
+    bool hasBlockingSphere_ = false;
+    Vec3 sphereCentre_;
+    float sphereRadius_ = 0;
 };
 
 }  // namespace vellumo

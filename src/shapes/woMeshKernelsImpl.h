@@ -353,37 +353,50 @@ void ChildBox(const woMeshBoxPair& pair, int side, float lo[3], float hi[3]) {
     hi[2] = pair.hi[k + 2];
 }
 
+// The lanes among `alive` whose rays triangle j of the block accepts, given its numerator
+// N . (P1 - O) for the packet's origin.
+template <typename Packet>
+__attribute__((always_inline)) inline uint32_t AcceptedByTriangle(const woMeshTriangleBlock& b, int j, float num,
+                                                                   const Packet& p, uint32_t alive) {
+    const F8 zero = simd::Splat(0.0f), one = simd::Splat(1.0f);
+    const F8 den = simd::Splat(&b.nx[j]) * p.sx + simd::Splat(&b.ny[j]) * p.sy + simd::Splat(&b.nz[j]) * p.sz;
+    M8 m = simd::MaskFromBits(alive) & (den < zero);
+    if (!simd::Any(m)) return 0;
+    const F8 t = simd::Splat(num) / den;
+    m = m & (t > zero) & (t < one);
+    if (!simd::Any(m)) return 0;
+    const F8 bx = simd::Splat(&b.bx[j]), by = simd::Splat(&b.by[j]), bz = simd::Splat(&b.bz[j]);
+    const F8 wx = (p.ox + p.sx * t) - bx, wy = (p.oy + p.sy * t) - by, wz = (p.oz + p.sz * t) - bz;
+    const F8 a = wx * simd::Splat(&b.e2x[j]) + wy * simd::Splat(&b.e2y[j]) + wz * simd::Splat(&b.e2z[j]);
+    const F8 bb = wx * simd::Splat(&b.e0x[j]) + wy * simd::Splat(&b.e0y[j]) + wz * simd::Splat(&b.e0z[j]);
+    const F8 c02 = simd::Splat(&b.c02[j]);
+    const F8 w0 = c02 * a - simd::Splat(&b.c22[j]) * bb;
+    m = m & (w0 >= zero) & (w0 <= one);
+    const F8 w2 = c02 * bb - simd::Splat(&b.c00[j]) * a;
+    m = m & (w2 >= zero) & (w0 + w2 <= one);
+    return simd::Bits(m);
+}
+
+// N . (P1 - O) of the eight triangles of a block for the origin (ox, oy, oz): the
+// numerator of t for every ray from it.
+inline F8 Numerators(const woMeshTriangleBlock& b, F8 ox, F8 oy, F8 oz) {
+    return simd::Load(b.nx) * (simd::Load(b.bx) - ox) + simd::Load(b.ny) * (simd::Load(b.by) - oy) +
+           simd::Load(b.nz) * (simd::Load(b.bz) - oz);
+}
+
 // The lanes among `alive` whose rays some triangle of the block blocks. counting(j, lanes)
 // returns which of the rays that triangle j accepts do count.
 template <typename Counting>
 uint32_t BlockedByBlock(const woMeshTriangleBlock& b, const LanePacket& p, uint32_t alive, Counting&& counting) {
-    const F8 zero = simd::Splat(0.0f), one = simd::Splat(1.0f);
-    // N . (P1 - O) of the eight triangles: the numerator of t for every ray.
-    const F8 num = simd::Load(b.nx) * (simd::Load(b.bx) - p.ox) + simd::Load(b.ny) * (simd::Load(b.by) - p.oy) +
-                   simd::Load(b.nz) * (simd::Load(b.bz) - p.oz);
-    uint32_t candidates = simd::Bits(num < zero);
+    const F8 num = Numerators(b, p.ox, p.oy, p.oz);
+    uint32_t candidates = simd::Bits(num < simd::Splat(0.0f));
     if (candidates == 0) return 0;
     alignas(32) float nums[8];
     simd::Store(nums, num);
     uint32_t blocked = 0;
     for (; candidates != 0; candidates &= candidates - 1) {
         const int j = __builtin_ctz(candidates);
-        const F8 den = simd::Splat(&b.nx[j]) * p.sx + simd::Splat(&b.ny[j]) * p.sy + simd::Splat(&b.nz[j]) * p.sz;
-        M8 m = simd::MaskFromBits(alive) & (den < zero);
-        if (!simd::Any(m)) continue;
-        const F8 t = simd::Splat(nums[j]) / den;
-        m = m & (t > zero) & (t < one);
-        if (!simd::Any(m)) continue;
-        const F8 bx = simd::Splat(&b.bx[j]), by = simd::Splat(&b.by[j]), bz = simd::Splat(&b.bz[j]);
-        const F8 wx = (p.ox + p.sx * t) - bx, wy = (p.oy + p.sy * t) - by, wz = (p.oz + p.sz * t) - bz;
-        const F8 a = wx * simd::Splat(&b.e2x[j]) + wy * simd::Splat(&b.e2y[j]) + wz * simd::Splat(&b.e2z[j]);
-        const F8 bb = wx * simd::Splat(&b.e0x[j]) + wy * simd::Splat(&b.e0y[j]) + wz * simd::Splat(&b.e0z[j]);
-        const F8 c02 = simd::Splat(&b.c02[j]);
-        const F8 w0 = c02 * a - simd::Splat(&b.c22[j]) * bb;
-        m = m & (w0 >= zero) & (w0 <= one);
-        const F8 w2 = c02 * bb - simd::Splat(&b.c00[j]) * a;
-        m = m & (w2 >= zero) & (w0 + w2 <= one);
-        const uint32_t accepted = simd::Bits(m);
+        const uint32_t accepted = AcceptedByTriangle(b, j, nums[j], p, alive);
         if (accepted == 0) continue;
         const uint32_t counted = counting(j, accepted);
         blocked |= counted;
@@ -902,6 +915,71 @@ uint32_t OccludedPacketInBvh(const woMeshLayout& layout, const woMeshBvh& bvh, c
     return blocked;
 }
 
+// The triangles an origin lies in front of: only they can block a ray from it, as a
+// triangle is hit from its front only. From a point on a convex part of the model there
+// are few, and testing them directly costs less than any walk.
+struct FacingTriangles {
+    static constexpr int kCapacity = 12;
+    int count = 0;
+    const woMeshTriangleBlock* block[kCapacity];
+    int lane[kCapacity];
+    float num[kCapacity];  // N . (P1 - O)
+    bool imprecise[kCapacity];
+};
+
+// False when there are more than the set holds.
+bool FindFacingTriangles(const woMeshBvh& bvh, const Vec3& o, FacingTriangles& facing) {
+    const F8 ox = simd::Splat(o.x), oy = simd::Splat(o.y), oz = simd::Splat(o.z), zero = simd::Splat(0.0f);
+    auto scan = [&](const woMeshTriangleBlock& block, uint32_t imprecise) {
+        const F8 num = Numerators(block, ox, oy, oz);
+        uint32_t lanes = simd::Bits(num < zero);
+        if (lanes == 0) return true;
+        if (facing.count + __builtin_popcount(lanes) > FacingTriangles::kCapacity) return false;
+        alignas(32) float nums[8];
+        simd::Store(nums, num);
+        for (; lanes != 0; lanes &= lanes - 1) {
+            const int j = __builtin_ctz(lanes);
+            facing.block[facing.count] = &block;
+            facing.lane[facing.count] = j;
+            facing.num[facing.count] = nums[j];
+            facing.imprecise[facing.count++] = ((imprecise >> j) & 1u) != 0;
+        }
+        return true;
+    };
+    for (std::size_t b = 0; b < bvh.blocks.size(); ++b)
+        if (!scan(bvh.blocks[b], bvh.impreciseLanes[b])) return false;
+    for (const woMeshTriangleBlock& block : bvh.unboundedBlocks)
+        if (!scan(block, simd::kAllLanes)) return false;
+    return true;
+}
+
+// Eight rays of one origin as the triangle test reads them.
+struct SegmentPacket {
+    F8 ox, oy, oz;
+    F8 sx, sy, sz;
+};
+
+// The lanes among `alive` that one of the facing triangles blocks.
+uint32_t BlockedByFacing(const woMeshLayout& layout, const woMeshBvh& bvh, const FacingTriangles& facing,
+                         const SegmentPacket& p, uint32_t alive, const RayBatch& rays, int first) {
+    uint32_t blocked = 0;
+    for (int i = 0; i < facing.count && alive != 0; ++i) {
+        const woMeshTriangleBlock& block = *facing.block[i];
+        uint32_t accepted = AcceptedByTriangle(block, facing.lane[i], facing.num[i], p, alive);
+        if (accepted == 0) continue;
+        if (facing.imprecise[i]) {
+            for (uint32_t rest = accepted; rest != 0; rest &= rest - 1) {
+                const int lane = __builtin_ctz(rest);
+                const Ray ray = MakeRay(rays.origin, rays.Direction(first + lane), 0);
+                if (!ReachedInTree(layout, bvh, block.triangle[facing.lane[i]], ray)) accepted &= ~(1u << lane);
+            }
+        }
+        blocked |= accepted;
+        alive &= ~accepted;
+    }
+    return blocked;
+}
+
 constexpr int kLoneRays = 1;
 
 // The hierarchy's walk for the lanes of a batch whose rays it serves: a slab test of eight
@@ -927,6 +1005,9 @@ LaneMask OccludedBatch(const woMeshLayout& layout, const woMeshBvh& bvh, const R
     // Widened by 1.5% and by 1e-3 |v| (|v| <= the sum of |v_i|).
     const float slack = 1e-3f * (std::fabs(toCentre.x) + std::fabs(toCentre.y) + std::fabs(toCentre.z));
     const F8 coneCos = simd::Splat(cone ? std::sqrt(distance2 - radius2) * 0.985f - slack : -1e30f);
+    // Found when the first rays get past the box: 1 when few enough, -1 when too many.
+    FacingTriangles facing;
+    int facingKnown = 0;
     LaneMask blocked = 0;
     for (int first = 0; first < RayBatch::kCapacity && (lanes >> first) != 0; first += simd::kLanes) {
         const uint32_t group = static_cast<uint32_t>(lanes >> first) & simd::kAllLanes;
@@ -951,6 +1032,16 @@ LaneMask OccludedBatch(const woMeshLayout& layout, const woMeshBvh& bvh, const R
         const F8 tFar = simd::Min(simd::Min(simd::Max(ax, bx), simd::Max(ay, by)), simd::Min(simd::Max(az, bz), reach));
         const uint32_t candidates = inCone & simd::Bits(tNear <= tFar);
         if (candidates == 0) continue;
+        if (facingKnown == 0) facingKnown = FindFacingTriangles(bvh, o, facing) ? 1 : -1;
+        if (facingKnown > 0) {
+            const SegmentPacket packet{simd::Splat(o.x), simd::Splat(o.y), simd::Splat(o.z),
+                                       (simd::Splat(o.x) + dx * reach) - simd::Splat(o.x),
+                                       (simd::Splat(o.y) + dy * reach) - simd::Splat(o.y),
+                                       (simd::Splat(o.z) + dz * reach) - simd::Splat(o.z)};
+            blocked |= static_cast<LaneMask>(BlockedByFacing(layout, bvh, facing, packet, candidates, rays, first))
+                       << first;
+            continue;
+        }
         // A few rays walk on their own: a packet pays for every child box it tests.
         if (__builtin_popcount(candidates) <= kLoneRays) {
             for (uint32_t rest = candidates; rest != 0; rest &= rest - 1) {

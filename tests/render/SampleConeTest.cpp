@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+
+#include "document/CoverDocument.h"
+#include "render/LightSampler.h"
+#include "render/Random.h"
+#include "render/SampleCone.h"
+
+namespace vellumo {
+namespace {
+
+// How close the ray from `origin` along the unit `d` comes to `centre`.
+float RayDistanceTo(Vec3 origin, Vec3 d, Vec3 centre) {
+    const Vec3 v = centre - origin;
+    const float along = std::max(0.0f, Dot(v, d));
+    return Length(v - d * along);
+}
+
+TEST(SampleCone, ClearCasesAroundALight) {
+    const Vec3 light{0, -6, 8};
+    const Vec3 P{0, 0, 0};
+    const SampleCone cone = LightCone(P, light, 2.25f);
+    ASSERT_TRUE(cone.valid);
+    struct Case {
+        Vec3 centre;
+        float radius;
+        bool misses;
+    };
+    const Case cases[] = {
+        {{0, -3, 4}, 0.5f, false},  // on the way to the light
+        {{0, 3, 4}, 0.5f, true},    // behind the point, away from the light
+        {{5, 0, 0.5f}, 0.8f, true},  // beside it on the floor
+        {{0, 0, 0.3f}, 0.5f, false},  // around the point itself
+        {{0, -1.6f, 2.2f}, 0.1f, false},  // inside the cone, close to the edge of the light's sphere
+    };
+    for (const Case& c : cases) EXPECT_EQ(ConeMissesSphere(cone, P, c.centre, c.radius), c.misses) << c.centre.y;
+    // A point inside the light's sphere has no cone.
+    EXPECT_FALSE(LightCone({0, -6, 7}, light, 2.25f).valid);
+    EXPECT_FALSE(ConeMissesSphere(LightCone({0, -6, 7}, light, 2.25f), P, {9, 9, 9}, 0.1f));
+}
+
+TEST(SampleCone, FacingCases) {
+    const SampleCone sky = SkyCone(0.4f);
+    EXPECT_TRUE(ConeFacesAbove(sky, kZAxis, 0.01f));          // the floor sees the whole sky
+    EXPECT_FALSE(ConeFacesAbove(sky, {1, 0, 0}, 0.01f));      // a wall sees half of it
+    EXPECT_FALSE(ConeFacesAbove(sky, {0, 0, -1}, 0.01f));
+    EXPECT_FALSE(ConeFacesAbove(SkyCone(0.0f), kZAxis, 0.01f));  // a half-space is no cone
+    const SampleCone light = LightCone({0, 0, 0}, {0, -6, 8}, 2.25f);
+    EXPECT_TRUE(ConeFacesAbove(light, kZAxis, 0.0f));
+    EXPECT_FALSE(ConeFacesAbove(light, {0, 1, 0}, 0.0f));
+    EXPECT_FALSE(ConeFacesAbove(light, {}, 0.0f));
+}
+
+// Whatever the cones settle must hold for every sample the sampler hands out: random
+// points, normals and spheres, checked against the light points and sky directions of a
+// final table.
+TEST(SampleCone, SettledSetsHoldForEverySample) {
+    CoverDocument doc;
+    doc.shadowBlurFactor = 0.75f;
+    auto sampler = std::make_unique<LightSampler>();
+    sampler->finalQuality = true;
+    SetRandomSeed(3);
+    const Vec3 light{-2.5f, -5.5f, 7.7f};
+    sampler->Build(light, doc);
+    std::mt19937 generator(11);
+    std::uniform_real_distribution<float> coordinate(-4.0f, 4.0f), unit(-1.0f, 1.0f), size(0.05f, 1.5f);
+    int settledMisses = 0, settledFacing = 0;
+    for (int trial = 0; trial < 400; ++trial) {
+        const Vec3 P{coordinate(generator), coordinate(generator), std::fabs(coordinate(generator)) * 0.5f};
+        const Vec3 N = Normalize({unit(generator), unit(generator), unit(generator) + 0.5f});
+        const Vec3 centre{coordinate(generator), coordinate(generator), std::fabs(coordinate(generator))};
+        const float radius = size(generator);
+        const Vec3 origin = P + N * 0.001f;
+        const SampleCone lightCone = LightCone(P, light, sampler->LightSpread());
+        const SampleCone skyCone = SkyCone(sampler->SkyMinimumCosine());
+        const bool lightMisses = ConeMissesSphere(lightCone, origin, centre, radius);
+        const bool skyMisses = ConeMissesSphere(skyCone, origin, centre, radius);
+        const bool lightFaces = ConeFacesAbove(lightCone, N, 0.0f);
+        const bool skyFaces = ConeFacesAbove(skyCone, N, 0.01f);
+        settledMisses += lightMisses + skyMisses;
+        settledFacing += lightFaces + skyFaces;
+        for (int i = 0; i < LightSampler::kLightPoints; i += 7) {
+            const Vec3 d = Normalize(sampler->lightPoints[static_cast<std::size_t>(i)] - P);
+            if (lightMisses) ASSERT_GT(RayDistanceTo(origin, d, centre), radius) << "trial " << trial;
+            if (lightFaces) ASSERT_GT(Dot(N, d), 0.0f) << "trial " << trial;
+        }
+        for (int i = 0; i < LightSampler::kSkyDirections; i += 13) {
+            const Vec3 d = sampler->skyDirections[static_cast<std::size_t>(i)];
+            if (skyMisses) ASSERT_GT(RayDistanceTo(origin, d, centre), radius) << "trial " << trial;
+            if (skyFaces) ASSERT_GT(Dot(N, d), 0.01f) << "trial " << trial;
+        }
+    }
+    // The shortcut must actually settle a good share of such points.
+    EXPECT_GT(settledMisses, 150);
+    EXPECT_GT(settledFacing, 150);
+}
+
+// Moving a cursor on without reading the samples leaves it where reading them would.
+TEST(SampleCone, RunsMoveTheCursorsAsSingleSamplesDo) {
+    CoverDocument doc;
+    for (bool finalQuality : {false, true}) {
+        auto one = std::make_unique<LightSampler>();
+        auto runs = std::make_unique<LightSampler>();
+        one->finalQuality = runs->finalQuality = finalQuality;
+        SetRandomSeed(9);
+        one->Build({1, -2, 8}, doc);
+        SetRandomSeed(9);
+        runs->Build({1, -2, 8}, doc);
+        for (int size : {1, 70, 125, 3, 2967, 0, 64, 9999, 4}) {
+            runs->TakeLightRun(size);
+            runs->TakeSkyRun(size);
+            for (int i = 0; i < size; ++i) {
+                one->NextLightPoint();
+                one->NextSkyDirection();
+            }
+            EXPECT_EQ(runs->lightCursor.load(), one->lightCursor.load()) << size;
+            EXPECT_EQ(runs->skyCursor.load(), one->skyCursor.load()) << size;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vellumo
