@@ -44,6 +44,7 @@ inline F8 operator/(F8 a, F8 b) { return {_mm256_div_ps(a.v, b.v)}; }
 inline F8 Sqrt(F8 a) { return {_mm256_sqrt_ps(a.v)}; }
 inline F8 Min(F8 a, F8 b) { return {_mm256_min_ps(a.v, b.v)}; }
 inline F8 Max(F8 a, F8 b) { return {_mm256_max_ps(a.v, b.v)}; }
+inline F8 Abs(F8 a) { return {_mm256_andnot_ps(_mm256_set1_ps(-0.0f), a.v)}; }
 
 // Ordered comparisons: false in a lane that holds a NaN, as in scalar code.
 inline M8 operator<(F8 a, F8 b) { return {_mm256_cmp_ps(a.v, b.v, _CMP_LT_OQ)}; }
@@ -121,6 +122,11 @@ inline F8 Min(F8 a, F8 b) {
 inline F8 Max(F8 a, F8 b) {
     F8 r;
     for (int i = 0; i < kLanes; ++i) r.v[i] = a.v[i] > b.v[i] ? a.v[i] : b.v[i];
+    return r;
+}
+inline F8 Abs(F8 a) {
+    F8 r;
+    for (int i = 0; i < kLanes; ++i) r.v[i] = __builtin_fabsf(a.v[i]);
     return r;
 }
 

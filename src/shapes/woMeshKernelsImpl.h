@@ -915,6 +915,59 @@ uint32_t OccludedPacketInBvh(const woMeshLayout& layout, const woMeshBvh& bvh, c
     return blocked;
 }
 
+// A box seen from a ray origin, for a test of many rays from there that needs no division:
+// a ray meets the box when its line passes the three separating axes d x e_i and it does
+// not run away from a slab the origin lies outside of. The box is widened far beyond the
+// rounding of the test and of the difference between a direction and its segment.
+struct BoxFromOrigin {
+    F8 cx, cy, cz;  // centre - origin
+    F8 ex, ey, ez;  // half extents, widened
+    F8 slack;
+    uint32_t outsideX, outsideY, outsideZ;  // all lanes set when the origin lies outside that slab
+    bool withinReach;  // the whole box lies within every segment's reach
+};
+
+inline BoxFromOrigin PrepareBoxFromOrigin(const Vec3& lo, const Vec3& hi, const Vec3& o) {
+    const Vec3 c = (lo + hi) * 0.5f - o;
+    const Vec3 e = (hi - lo) * 0.5f;
+    const float size = std::fabs(c.x) + std::fabs(c.y) + std::fabs(c.z) + e.x + e.y + e.z + 1.0f;
+    const float widen = 1e-5f * size;
+    BoxFromOrigin b;
+    b.cx = simd::Splat(c.x);
+    b.cy = simd::Splat(c.y);
+    b.cz = simd::Splat(c.z);
+    b.ex = simd::Splat(e.x + widen);
+    b.ey = simd::Splat(e.y + widen);
+    b.ez = simd::Splat(e.z + widen);
+    b.slack = simd::Splat(widen);
+    b.outsideX = std::fabs(c.x) > e.x + widen ? simd::kAllLanes : 0u;
+    b.outsideY = std::fabs(c.y) > e.y + widen ? simd::kAllLanes : 0u;
+    b.outsideZ = std::fabs(c.z) > e.z + widen ? simd::kAllLanes : 0u;
+    // Directions are at least 0.98 long (BvhServes), so every segment reaches 98 units.
+    b.withinReach = size < 90.0f;
+    return b;
+}
+
+// The lanes whose rays (directions dx, dy, dz from the box's origin) may meet the box.
+inline uint32_t RaysReachingBox(const BoxFromOrigin& b, F8 dx, F8 dy, F8 dz) {
+    if (!b.withinReach) return simd::kAllLanes;
+    const F8 zero = simd::Splat(0.0f);
+    const F8 ax = simd::Abs(dx), ay = simd::Abs(dy), az = simd::Abs(dz);
+    const M8 apart = (simd::Abs(dy * b.cz - dz * b.cy) > b.ey * az + b.ez * ay + b.slack) |
+                     (simd::Abs(dz * b.cx - dx * b.cz) > b.ex * az + b.ez * ax + b.slack) |
+                     (simd::Abs(dx * b.cy - dy * b.cx) > b.ex * ay + b.ey * ax + b.slack);
+    // Outside a slab and not heading into it: the box lies behind the origin.
+    const uint32_t away = (b.outsideX & simd::Bits(dx * b.cx <= zero)) | (b.outsideY & simd::Bits(dy * b.cy <= zero)) |
+                          (b.outsideZ & simd::Bits(dz * b.cz <= zero));
+    return ~(simd::Bits(apart) | away) & simd::kAllLanes;
+}
+
+// 1 / c lane by lane, with components too small for a finite reciprocal taken as 1e-20.
+inline F8 Reciprocals(F8 c) {
+    const M8 small = simd::NotLessEqual(c, simd::Splat(-1e-20f)) & (c < simd::Splat(1e-20f));
+    return simd::Splat(1.0f) / simd::Select(small, simd::Splat(1e-20f), c);
+}
+
 // The triangles an origin lies in front of: only they can block a ray from it, as a
 // triangle is hit from its front only. From a point on a convex part of the model there
 // are few, and testing them directly costs less than any walk.
@@ -988,11 +1041,8 @@ LaneMask OccludedBatch(const woMeshLayout& layout, const woMeshBvh& bvh, const R
     if (layout.nodes.empty()) return 0;
     const Vec3 o = rays.origin;
     if (!BvhServes(bvh, o, kZAxis)) return OccludedBatchByTree(layout, rays, lanes);
-    const F8 zero = simd::Splat(0.0f), one = simd::Splat(1.0f), reach = simd::Splat(kRayReach);
-    const F8 tiny = simd::Splat(1e-20f), minusTiny = simd::Splat(-1e-20f);
-    // The box's sides relative to the origin, common to every ray.
-    const F8 loX = simd::Splat(bvh.lo.x - o.x), loY = simd::Splat(bvh.lo.y - o.y), loZ = simd::Splat(bvh.lo.z - o.z);
-    const F8 hiX = simd::Splat(bvh.hi.x - o.x), hiY = simd::Splat(bvh.hi.y - o.y), hiZ = simd::Splat(bvh.hi.z - o.z);
+    const F8 reach = simd::Splat(kRayReach);
+    const BoxFromOrigin box = PrepareBoxFromOrigin(bvh.lo, bvh.hi, o);
     // Seen from the origin, the sphere around that box fills a cone of directions; a ray
     // outside it meets nothing. The cone is widened far beyond the rounding of this test
     // and for directions up to 1% short of unit length.
@@ -1006,8 +1056,12 @@ LaneMask OccludedBatch(const woMeshLayout& layout, const woMeshBvh& bvh, const R
     const float slack = 1e-3f * (std::fabs(toCentre.x) + std::fabs(toCentre.y) + std::fabs(toCentre.z));
     const F8 coneCos = simd::Splat(cone ? std::sqrt(distance2 - radius2) * 0.985f - slack : -1e30f);
     // Found when the first rays get past the box: 1 when few enough, -1 when too many.
+    // Only worth looking for from the model's own surface: from outside its box an origin
+    // lies in front of a good part of the model.
     FacingTriangles facing;
     int facingKnown = 0;
+    const bool originInside = o.x >= bvh.lo.x && o.x <= bvh.hi.x && o.y >= bvh.lo.y && o.y <= bvh.hi.y &&
+                              o.z >= bvh.lo.z && o.z <= bvh.hi.z;
     LaneMask blocked = 0;
     for (int first = 0; first < RayBatch::kCapacity && (lanes >> first) != 0; first += simd::kLanes) {
         const uint32_t group = static_cast<uint32_t>(lanes >> first) & simd::kAllLanes;
@@ -1022,17 +1076,9 @@ LaneMask OccludedBatch(const woMeshLayout& layout, const woMeshBvh& bvh, const R
         }
         const uint32_t inCone = group & unit & simd::Bits(dx * axisX + dy * axisY + dz * axisZ >= coneCos);
         if (inCone == 0) continue;
-        auto reciprocal = [&](F8 c) {
-            const M8 small = simd::NotLessEqual(c, minusTiny) & (c < tiny);
-            return one / simd::Select(small, tiny, c);
-        };
-        const F8 ix = reciprocal(dx), iy = reciprocal(dy), iz = reciprocal(dz);
-        const F8 ax = loX * ix, bx = hiX * ix, ay = loY * iy, by = hiY * iy, az = loZ * iz, bz = hiZ * iz;
-        const F8 tNear = simd::Max(simd::Max(simd::Min(ax, bx), simd::Min(ay, by)), simd::Max(simd::Min(az, bz), zero));
-        const F8 tFar = simd::Min(simd::Min(simd::Max(ax, bx), simd::Max(ay, by)), simd::Min(simd::Max(az, bz), reach));
-        const uint32_t candidates = inCone & simd::Bits(tNear <= tFar);
+        const uint32_t candidates = inCone & RaysReachingBox(box, dx, dy, dz);
         if (candidates == 0) continue;
-        if (facingKnown == 0) facingKnown = FindFacingTriangles(bvh, o, facing) ? 1 : -1;
+        if (facingKnown == 0) facingKnown = originInside && FindFacingTriangles(bvh, o, facing) ? 1 : -1;
         if (facingKnown > 0) {
             const SegmentPacket packet{simd::Splat(o.x), simd::Splat(o.y), simd::Splat(o.z),
                                        (simd::Splat(o.x) + dx * reach) - simd::Splat(o.x),
@@ -1052,6 +1098,7 @@ LaneMask OccludedBatch(const woMeshLayout& layout, const woMeshBvh& bvh, const R
             continue;
         }
         const LanePacket packet = PreparePacket(rays, first);
+        const F8 ix = Reciprocals(dx), iy = Reciprocals(dy), iz = Reciprocals(dz);
         const uint32_t hit = OccludedPacketInBvh(layout, bvh, packet, ix, iy, iz, candidates, rays, first);
         blocked |= static_cast<LaneMask>(hit) << first;
     }
