@@ -116,14 +116,20 @@ bool World::ConeIsClear(const SampleCone& cone, Vec3 origin) const {
     return true;
 }
 
-// What the cones of a shading point's samples settle before any ray is traced.
-World::SampleOutlook World::LightOutlook(Vec3 P, Vec3 N, Vec3 origin) const {
+// What the cones of a shading point's samples settle before any ray is traced. The cone
+// tests cost about as much as tracing a few dozen rays that miss, so small sample sets
+// (the preview's) are traced as they are.
+constexpr int kSettledSetSize = 32;
+
+World::SampleOutlook World::LightOutlook(Vec3 P, Vec3 N, Vec3 origin, int samples) const {
+    if (samples < kSettledSetSize) return {};
     const SampleCone cone = LightCone(P, lightPosition_, sampler_.LightSpread());
     const bool clear = ConeIsClear(cone, origin);
     return {clear, clear && ConeFacesAbove(cone, N, 0.0f)};
 }
 
-World::SampleOutlook World::SkyOutlook(Vec3 N, Vec3 origin) const {
+World::SampleOutlook World::SkyOutlook(Vec3 N, Vec3 origin, int samples) const {
+    if (samples < kSettledSetSize) return {};
     const SampleCone cone = SkyCone(sampler_.SkyMinimumCosine());
     const bool clear = ConeIsClear(cone, origin);
     return {clear, clear && ConeFacesAbove(cone, N, kSkyThreshold)};
@@ -139,7 +145,7 @@ bool World::LightAndSkyTogether(Vec3 P, Vec3 N, float& light, float& sky) const 
     const int lightFirst = (m + 7) & ~7;
     if (n <= 0 || m <= 0 || lightFirst + n > RayBatch::kCapacity) return false;
     const Vec3 origin = P + N * kSurfaceOffset;
-    const SampleOutlook lightOutlook = LightOutlook(P, N, origin), skyOutlook = SkyOutlook(N, origin);
+    const SampleOutlook lightOutlook = LightOutlook(P, N, origin, n), skyOutlook = SkyOutlook(N, origin, m);
     const LightSampler::Run skyRun = sampler_.TakeSkyRun(m);
     const LightSampler::Run lightRun = sampler_.TakeLightRun(n);
     if (lightOutlook.allUnblocked && skyOutlook.allUnblocked) {
@@ -173,7 +179,7 @@ float World::DirectLight(int entry, Vec3 P, Vec3 N, Vec3 L) const {
     if (!document_.shadowEnabled) return entry == 0 ? 1.0f : std::clamp(Dot(N, L), 0.0f, 1.0f);
     const int n = sampler_.LightSamplesPerPoint();
     const Vec3 origin = P + N * kSurfaceOffset;
-    const SampleOutlook outlook = LightOutlook(P, N, origin);
+    const SampleOutlook outlook = LightOutlook(P, N, origin, n);
     const LightSampler::Run run = sampler_.TakeLightRun(n);
     if (outlook.allUnblocked) {
         tTracedRays += static_cast<uint64_t>(n);
@@ -199,7 +205,7 @@ float World::SkyLight(Vec3 P, Vec3 N) const {
     const int m = sampler_.SkySamplesPerPoint();
     if (m <= 0) return 0.0f;
     const Vec3 origin = P + N * kSurfaceOffset;
-    const SampleOutlook outlook = SkyOutlook(N, origin);
+    const SampleOutlook outlook = SkyOutlook(N, origin, m);
     const LightSampler::Run run = sampler_.TakeSkyRun(m);
     if (outlook.allUnblocked) {
         tTracedRays += static_cast<uint64_t>(m);

@@ -62,8 +62,8 @@ private:
         bool clear = false;
         bool allUnblocked = false;
     };
-    SampleOutlook LightOutlook(Vec3 P, Vec3 N, Vec3 origin) const;
-    SampleOutlook SkyOutlook(Vec3 N, Vec3 origin) const;
+    SampleOutlook LightOutlook(Vec3 P, Vec3 N, Vec3 origin, int samples) const;
+    SampleOutlook SkyOutlook(Vec3 N, Vec3 origin, int samples) const;
     bool ConeIsClear(const SampleCone& cone, Vec3 origin) const;
     float DirectLight(int entry, Vec3 P, Vec3 N, Vec3 L) const;
     float SkyLight(Vec3 P, Vec3 N) const;

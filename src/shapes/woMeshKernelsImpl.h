@@ -980,6 +980,8 @@ struct FacingTriangles {
     bool imprecise[kCapacity];
 };
 
+constexpr std::size_t kFacingSearchBlocks = 32;
+
 // False when there are more than the set holds.
 bool FindFacingTriangles(const woMeshBvh& bvh, const Vec3& o, FacingTriangles& facing) {
     const F8 ox = simd::Splat(o.x), oy = simd::Splat(o.y), oz = simd::Splat(o.z), zero = simd::Splat(0.0f);
@@ -1055,14 +1057,14 @@ LaneMask OccludedBatch(const woMeshLayout& layout, const woMeshBvh& bvh, const R
     // Widened by 1.5% and by 1e-3 |v| (|v| <= the sum of |v_i|).
     const float slack = 1e-3f * (std::fabs(toCentre.x) + std::fabs(toCentre.y) + std::fabs(toCentre.z));
     const F8 coneCos = simd::Splat(cone ? std::sqrt(distance2 - radius2) * 0.985f - slack : -1e30f);
-    // Found when the first rays get past the box: 1 when few enough, -1 when too many.
-    // Only worth looking for from the model's own surface: from outside its box an origin
-    // lies in front of a good part of the model.
-    FacingTriangles facing;
-    int facingKnown = 0;
+    // The triangles in front of the origin are only worth looking for from the model's own
+    // surface (from outside its box an origin lies in front of a good part of the model),
+    // and in models small enough to look through at once.
     const bool originInside = o.x >= bvh.lo.x && o.x <= bvh.hi.x && o.y >= bvh.lo.y && o.y <= bvh.hi.y &&
-                              o.z >= bvh.lo.z && o.z <= bvh.hi.z;
-    LaneMask blocked = 0;
+                              o.z >= bvh.lo.z && o.z <= bvh.hi.z && bvh.blocks.size() <= kFacingSearchBlocks;
+    // First every ray that can meet the model's box, then those rays eight at a time: the
+    // few rays of each group that get that far share one walk.
+    LaneMask blocked = 0, pending = 0;
     for (int first = 0; first < RayBatch::kCapacity && (lanes >> first) != 0; first += simd::kLanes) {
         const uint32_t group = static_cast<uint32_t>(lanes >> first) & simd::kAllLanes;
         if (group == 0) continue;
@@ -1076,31 +1078,42 @@ LaneMask OccludedBatch(const woMeshLayout& layout, const woMeshBvh& bvh, const R
         }
         const uint32_t inCone = group & unit & simd::Bits(dx * axisX + dy * axisY + dz * axisZ >= coneCos);
         if (inCone == 0) continue;
-        const uint32_t candidates = inCone & RaysReachingBox(box, dx, dy, dz);
-        if (candidates == 0) continue;
-        if (facingKnown == 0) facingKnown = originInside && FindFacingTriangles(bvh, o, facing) ? 1 : -1;
-        if (facingKnown > 0) {
+        pending |= static_cast<LaneMask>(inCone & RaysReachingBox(box, dx, dy, dz)) << first;
+    }
+    if (pending == 0) return blocked;
+    FacingTriangles facing;
+    const bool fewFacing = originInside && FindFacingTriangles(bvh, o, facing);
+    RayBatch packed;
+    packed.origin = o;
+    while (pending != 0) {
+        int taken[simd::kLanes];
+        int count = 0;
+        for (; count < simd::kLanes && pending != 0; pending &= pending - 1) {
+            const int lane = __builtin_ctzll(pending);
+            taken[count] = lane;
+            packed.Set(count++, rays.Direction(lane));
+        }
+        // A lone ray walks on its own: a packet pays for every child box it tests.
+        if (count <= kLoneRays && !fewFacing) {
+            if (OccludedInBvh(layout, bvh, MakeRay(o, rays.Direction(taken[0]), 0))) blocked |= LaneMask{1} << taken[0];
+            continue;
+        }
+        for (int i = count; i < simd::kLanes; ++i) packed.Set(i, Vec3{});
+        const uint32_t alive = (1u << count) - 1;
+        uint32_t hit = 0;
+        if (fewFacing) {
+            const F8 dx = simd::Load(packed.dx), dy = simd::Load(packed.dy), dz = simd::Load(packed.dz);
             const SegmentPacket packet{simd::Splat(o.x), simd::Splat(o.y), simd::Splat(o.z),
                                        (simd::Splat(o.x) + dx * reach) - simd::Splat(o.x),
                                        (simd::Splat(o.y) + dy * reach) - simd::Splat(o.y),
                                        (simd::Splat(o.z) + dz * reach) - simd::Splat(o.z)};
-            blocked |= static_cast<LaneMask>(BlockedByFacing(layout, bvh, facing, packet, candidates, rays, first))
-                       << first;
-            continue;
+            hit = BlockedByFacing(layout, bvh, facing, packet, alive, packed, 0);
+        } else {
+            const LanePacket packet = PreparePacket(packed, 0);
+            const F8 ix = Reciprocals(packet.dx), iy = Reciprocals(packet.dy), iz = Reciprocals(packet.dz);
+            hit = OccludedPacketInBvh(layout, bvh, packet, ix, iy, iz, alive, packed, 0);
         }
-        // A few rays walk on their own: a packet pays for every child box it tests.
-        if (__builtin_popcount(candidates) <= kLoneRays) {
-            for (uint32_t rest = candidates; rest != 0; rest &= rest - 1) {
-                const int lane = first + __builtin_ctz(rest);
-                const Ray ray = MakeRay(o, rays.Direction(lane), 0);
-                if (OccludedInBvh(layout, bvh, ray)) blocked |= LaneMask{1} << lane;
-            }
-            continue;
-        }
-        const LanePacket packet = PreparePacket(rays, first);
-        const F8 ix = Reciprocals(dx), iy = Reciprocals(dy), iz = Reciprocals(dz);
-        const uint32_t hit = OccludedPacketInBvh(layout, bvh, packet, ix, iy, iz, candidates, rays, first);
-        blocked |= static_cast<LaneMask>(hit) << first;
+        for (; hit != 0; hit &= hit - 1) blocked |= LaneMask{1} << taken[__builtin_ctz(hit)];
     }
     return blocked;
 }
