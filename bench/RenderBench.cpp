@@ -12,6 +12,7 @@
 #include "render/Random.h"
 #include "render/RenderImage.h"
 #include "render/RenderRows.h"
+#include "render/SimdLevel.h"
 #include "render/World.h"
 #include "shapes/ShapeCD.h"
 #include "shapes/ShapeCatalogue.h"
@@ -59,6 +60,23 @@ void RenderFrame(benchmark::State& state, bool finalQuality, int width, int heig
 void BM_DiscQuickPreviewFrame(benchmark::State& state) { RenderFrame(state, false, 96, 72); }
 void BM_DiscFinalFrame160x120(benchmark::State& state) { RenderFrame(state, true, 160, 120); }
 
+// The sample tables every frame starts with (argument: 0 portable kernels, 1 AVX2).
+void BM_SampleTables(benchmark::State& state) {
+    if (state.range(0) == 1 && SupportedSimdLevel() != SimdLevel::Avx2) {
+        state.SkipWithError("no AVX2");
+        return;
+    }
+    const SimdLevel previous = ActiveSimdLevel();
+    SetSimdLevel(state.range(0) == 1 ? SimdLevel::Avx2 : SimdLevel::Portable);
+    DiscBenchScene scene;
+    for (auto _ : state) {
+        scene.world->PrepareFrame();
+        benchmark::DoNotOptimize(scene.sampler->skyDirections.data());
+    }
+    SetSimdLevel(previous);
+}
+
+BENCHMARK(BM_SampleTables)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DiscQuickPreviewFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiscFinalFrame160x120)->Unit(benchmark::kMillisecond);
 

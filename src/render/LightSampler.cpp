@@ -28,11 +28,14 @@ void LightSampler::Build(Vec3 L, const CoverDocument& document) {
 
     // 3: random points of the area light (normalised cube directions, so not uniform).
     // The tables take most of a preview frame's preparation: they are drawn eight at a
-    // time (the same draws, in the same order, giving the same values).
+    // time (the same draws, in the same order, giving the same values), and a preview
+    // frame, which never reads them, only moves the generator on past them.
     const bool avx2 = ActiveSimdLevel() == SimdLevel::Avx2;
     uint32_t seed = RandomSeed();
-    if (avx2) shadingkernels::avx2::FillLightPoints(seed, L, r, lightPoints.data(), kLightPoints);
-    else shadingkernels::portable::FillLightPoints(seed, L, r, lightPoints.data(), kLightPoints);
+    Vec3* const points = finalQuality ? lightPoints.data() : nullptr;
+    Vec3* const directions = finalQuality ? skyDirections.data() : nullptr;
+    if (avx2) shadingkernels::avx2::FillLightPoints(seed, L, r, points, kLightPoints);
+    else shadingkernels::portable::FillLightPoints(seed, L, r, points, kLightPoints);
 
     // 4: the preview's tetrahedron around the light.
     float h = r * 4.0f / 3.0f;
@@ -48,8 +51,8 @@ void LightSampler::Build(Vec3 L, const CoverDocument& document) {
 
     // 6-7: sky directions more than about 23.6 degrees above the floor; the preview uses
     // the zenith and a ring of seven.
-    if (avx2) shadingkernels::avx2::FillSkyDirections(seed, 0.4f, skyDirections.data(), kSkyDirections);
-    else shadingkernels::portable::FillSkyDirections(seed, 0.4f, skyDirections.data(), kSkyDirections);
+    if (avx2) shadingkernels::avx2::FillSkyDirections(seed, 0.4f, directions, kSkyDirections);
+    else shadingkernels::portable::FillSkyDirections(seed, 0.4f, directions, kSkyDirections);
     SetRandomSeed(seed);
     previewSkyDirections[0] = kZAxis;
     Vec3 v = Rotate(kZAxis, kYAxis, std::acos(0.8f));
@@ -84,7 +87,8 @@ void CopyFloats(const float* from, float* to, int count) {
 }  // namespace
 
 void LightSampler::Run::CopyTo(int first, int count, float* toX, float* toY, float* toZ) const {
-    int at = (start + first) % wrap;
+    int at = start + first;
+    if (at >= wrap) at %= wrap;
     for (int done = 0; done < count;) {
         const int run = std::min(count - done, wrap - at);
         CopyFloats(x + at, toX + done, run);
@@ -103,9 +107,11 @@ void LightSampler::FillLanes() {
             lanes.z[static_cast<std::size_t>(at + i)] = table[i].z;
         }
     };
-    fill(lightLanes_, 0, lightPoints.data(), kLightPoints);
+    if (finalQuality) {
+        fill(lightLanes_, 0, lightPoints.data(), kLightPoints);
+        fill(skyLanes_, 0, skyDirections.data(), kSkyDirections);
+    }
     fill(lightLanes_, kLightPoints, previewLightPoints.data(), kPreviewLightPoints);
-    fill(skyLanes_, 0, skyDirections.data(), kSkyDirections);
     fill(skyLanes_, kSkyDirections, previewSkyDirections.data(), kPreviewSkyDirections);
 }
 

@@ -25,6 +25,9 @@ public:
     static constexpr int kPreviewLightPoints = 4;
     static constexpr int kPreviewSkyDirections = 8;
 
+    // Draws the tables of the current quality: the final tables are drawn only when
+    // finalQuality is set (a preview picture moves the generator past them all the same),
+    // so finalQuality must be set before the Build of a final picture.
     void Build(Vec3 lightPosition, const CoverDocument& document);
 
     Vec3 NextLightPoint() {

@@ -20,6 +20,7 @@ namespace vellumo::shadingkernels {
     /* The light sampler's random tables, drawing from the generator state `seed` (advanced   */ \
     /* past the draws): count points L + g * (radius * r4 / 32767) with g the normalised      */ \
     /* cube direction of three draws, and count RandomDirectionInCone(Z axis, cosLimit).     */ \
+    /* With out null nothing is written and the state moves on exactly as filling moves it.  */ \
     void FillLightPoints(uint32_t& seed, Vec3 L, float radius, Vec3* out, int count);           \
     void FillSkyDirections(uint32_t& seed, float cosLimit, Vec3* out, int count);                \
     /* The lanes among `lanes` whose rays the disc (CD::Occluded) or the panel               */ \

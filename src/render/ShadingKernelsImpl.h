@@ -122,7 +122,7 @@ constexpr Jump JumpOf(int steps) {
     return j;
 }
 
-constexpr int kDrawBlock = 384;  // draws per round, a multiple of 8, 3 and 4
+constexpr int kDrawBlock = 384;  // draws per round, a multiple of 32, 3 and 4
 
 // The next kDrawBlock states of the generator from `seed` (state i after i + 1 steps).
 void NextStates(uint32_t seed, uint32_t* states) {
@@ -135,11 +135,24 @@ void NextStates(uint32_t seed, uint32_t* states) {
     const __m256i c = _mm256_setr_epi32(static_cast<int>(j1.c), static_cast<int>(j2.c), static_cast<int>(j3.c),
                                         static_cast<int>(j4.c), static_cast<int>(j5.c), static_cast<int>(j6.c),
                                         static_cast<int>(j7.c), static_cast<int>(j8.c));
-    __m256i s = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(seed)), a), c);
-    const __m256i a8 = _mm256_set1_epi32(static_cast<int>(j8.a)), c8 = _mm256_set1_epi32(static_cast<int>(j8.c));
-    for (int i = 0; i < kDrawBlock; i += 8) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(states + i), s);
-        s = _mm256_add_epi32(_mm256_mullo_epi32(s, a8), c8);
+    // Four runs of eight states, each stepped 32 states on: a multiplication's latency is
+    // far longer than its issue, so one run alone would wait on itself.
+    const __m256i first = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(seed)), a), c);
+    constexpr Jump j16 = JumpOf(16), j24 = JumpOf(24), j32 = JumpOf(32);
+    auto stepped = [](__m256i v, Jump j) {
+        return _mm256_add_epi32(_mm256_mullo_epi32(v, _mm256_set1_epi32(static_cast<int>(j.a))),
+                                _mm256_set1_epi32(static_cast<int>(j.c)));
+    };
+    __m256i s0 = first, s1 = stepped(first, j8), s2 = stepped(first, j16), s3 = stepped(first, j24);
+    for (int i = 0; i < kDrawBlock; i += 32) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(states + i), s0);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(states + i + 8), s1);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(states + i + 16), s2);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(states + i + 24), s3);
+        s0 = stepped(s0, j32);
+        s1 = stepped(s1, j32);
+        s2 = stepped(s2, j32);
+        s3 = stepped(s3, j32);
     }
 #else
     for (int i = 0; i < kDrawBlock; ++i) states[i] = seed = seed * kRandomMultiplier + kRandomIncrement;
@@ -165,7 +178,21 @@ inline void NormalizeLanes(F8& x, F8& y, F8& z) {
     z = simd::Select(degenerate, z, z * k);
 }
 
+// The generator's state `steps` steps on, by composing the step with itself.
+uint32_t StepsOn(uint32_t seed, uint32_t steps) {
+    Jump power{kRandomMultiplier, kRandomIncrement}, total;
+    for (; steps != 0; steps >>= 1) {
+        if (steps & 1u) total = {total.a * power.a, total.c * power.a + power.c};
+        power = {power.a * power.a, power.c * power.a + power.c};
+    }
+    return total.a * seed + total.c;
+}
+
 void FillLightPointsIn(uint32_t& seed, Vec3 L, float radius, Vec3* out, int count) {
+    if (out == nullptr) {
+        seed = StepsOn(seed, 4u * static_cast<uint32_t>(count));
+        return;
+    }
     alignas(32) uint32_t states[kDrawBlock];
     const F8 r = simd::Splat(radius), lx = simd::Splat(L.x), ly = simd::Splat(L.y), lz = simd::Splat(L.z);
     int done = 0;
@@ -210,6 +237,18 @@ void FillSkyDirectionsIn(uint32_t& seed, float cosLimit, Vec3* out, int count) {
             const M8 below = z < minusLimit;
             uint32_t accepted = simd::Bits(inside & ((z > limit) | below));
             const uint32_t mirrored = simd::Bits(below);
+            if (out == nullptr) {
+                // Only where the table would be filled: the candidate that fills it.
+                const int taken = __builtin_popcount(accepted);
+                if (done + taken < count) {
+                    done += taken;
+                    continue;
+                }
+                for (int k = count - done; k > 1; --k) accepted &= accepted - 1;
+                last = first + __builtin_ctz(accepted);
+                done = count;
+                break;
+            }
             alignas(32) float vx[8], vy[8], vz[8];
             simd::Store(vx, x);
             simd::Store(vy, y);

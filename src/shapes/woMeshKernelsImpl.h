@@ -838,7 +838,7 @@ inline void PacketHitsChildren(const woMeshBvhNode& n, const LanePacket& p, F8 i
 
 // Up to this many rays test a block one at a time (eight triangles at once each): a
 // packet pays for every triangle whatever the number of its rays.
-constexpr int kRayByRayBlock = 8;
+constexpr int kRayByRayBlock = 4;
 
 // The lanes among `alive` that the block blocks, ray by ray.
 uint32_t BlockedRayByRay(const woMeshLayout& layout, const woMeshBvh& bvh, const woMeshTriangleBlock& block,
@@ -1093,9 +1093,10 @@ LaneMask OccludedBatch(const woMeshLayout& layout, const woMeshBvh& bvh, const R
             taken[count] = lane;
             packed.Set(count++, rays.Direction(lane));
         }
-        // A lone ray walks on its own: a packet pays for every child box it tests.
+        // A few rays walk on their own: a packet pays for every child box it tests.
         if (count <= kLoneRays && !fewFacing) {
-            if (OccludedInBvh(layout, bvh, MakeRay(o, rays.Direction(taken[0]), 0))) blocked |= LaneMask{1} << taken[0];
+            for (int i = 0; i < count; ++i)
+                if (OccludedInBvh(layout, bvh, MakeRay(o, rays.Direction(taken[i]), 0))) blocked |= LaneMask{1} << taken[i];
             continue;
         }
         for (int i = count; i < simd::kLanes; ++i) packed.Set(i, Vec3{});

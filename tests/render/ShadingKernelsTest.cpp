@@ -109,6 +109,14 @@ TEST(ShadingKernels, SampleTablesAreDrawnAsOneByOne) {
                 if (avx2) shadingkernels::avx2::FillSkyDirections(state, 0.4f, fastDirections.data(), LightSampler::kSkyDirections);
                 else shadingkernels::portable::FillSkyDirections(state, 0.4f, fastDirections.data(), LightSampler::kSkyDirections);
                 EXPECT_EQ(state, after) << seed;
+                // Moving on without the tables leaves the generator in the same place.
+                SetRandomSeed(seed);
+                uint32_t skipped = RandomSeed();
+                if (avx2) shadingkernels::avx2::FillLightPoints(skipped, L, radius, nullptr, LightSampler::kLightPoints);
+                else shadingkernels::portable::FillLightPoints(skipped, L, radius, nullptr, LightSampler::kLightPoints);
+                if (avx2) shadingkernels::avx2::FillSkyDirections(skipped, 0.4f, nullptr, LightSampler::kSkyDirections);
+                else shadingkernels::portable::FillSkyDirections(skipped, 0.4f, nullptr, LightSampler::kSkyDirections);
+                EXPECT_EQ(skipped, after) << seed;
                 for (std::size_t i = 0; i < points.size(); ++i)
                     ASSERT_TRUE(SameBits(points[i].x, fastPoints[i].x) && SameBits(points[i].y, fastPoints[i].y) &&
                                 SameBits(points[i].z, fastPoints[i].z))
