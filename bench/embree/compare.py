@@ -7,8 +7,8 @@ Usage: compare.py BENCH_BINARY [extra benchmark flags...]
 Every benchmark runs --benchmark_repetitions times (default 5, interleaved in random
 order so that a busy machine slows all of them alike); the tables show median
 throughputs in million rays per second, the ratios ours / Embree with its box test, and
-for the renders the ratio to twice Embree's single-thread rate (with its box test) on the
-rendered document's model.
+for the renders the ratio to Embree's single-thread rate (with its box test) on the
+rendered document's model times the number of render threads.
 """
 import json
 import re
@@ -70,12 +70,12 @@ def main():
         print(f"| {labels[p]} | {f(oo)} | {f(eo)} | {f(eob)} | {r(oo, eob)} | {f(oi)} | {f(ei)} | {f(eib)} | {r(oi, eib)} |")
     if renders:
         print()
-        print("| final render | traced rays, Mrays/s | 2 x Embree + box on its model | ratio |")
+        print("| final render | traced rays, Mrays/s | threads x Embree + box on its model | ratio |")
         print("|---|---:|---:|---:|")
         for key in sorted(renders):
             rate = statistics.median(renders[key])
             embree = med.get(("EmbreeOccludedBoxTest", 100 + key[0]))
-            ref = None if embree is None else 2 * embree
+            ref = None if embree is None else key[1] * embree
             ratio = "-" if ref is None else f"{rate / ref:.2f}x"
             print(f"| {render_labels[key]} | {rate:.1f} | {'-' if ref is None else f'{ref:.1f}'} | {ratio} |")
     return 0

@@ -18,7 +18,21 @@ float QualityFactor(int renderQuality) {
     return static_cast<float>(static_cast<double>(scaled) * 2.399999998509884 + 0.10000000149011612);
 }
 
+LightSampler::Claim& LightSampler::LightClaim() {
+    thread_local Claim claim;
+    return claim;
+}
+
+LightSampler::Claim& LightSampler::SkyClaim() {
+    thread_local Claim claim;
+    return claim;
+}
+
 void LightSampler::Build(Vec3 L, const CoverDocument& document) {
+    // Unique over all samplers: a claim left by a sampler since destroyed must not pass
+    // for one of a new sampler at the same address.
+    static std::atomic<uint32_t> builds{0};
+    build_ = builds.fetch_add(1, std::memory_order_relaxed) + 1;
     // 1-2: the light's radius and the shadow sample base count.
     float scale = finalQuality ? 3.0f : 1.0f;
     float r = document.shadowBlurFactor * scale;

@@ -56,14 +56,21 @@ public:
     // The next `count` light points or sky directions: the shared cursor is read and
     // written once, and nothing is copied until the caller asks for the samples (a caller
     // that can tell their outcome without them only moves the cursor on).
+    //
+    // In the final render each thread moves a shared cursor once per kPointsPerClaim runs
+    // and hands the claimed samples out itself in the same order: the threads' writes to
+    // the cursors' cache line cost more than tracing. A thread alone gets exactly the
+    // samples one run at a time would give it; several threads get runs of consecutive
+    // samples in an order that one interleaving of their work could have produced.
     Run TakeLightRun(int count) {
-        if (finalQuality) return Reserve(lightCursor, kLightWrap, 0, lightLanes_, count);
+        if (finalQuality) return Claimed(lightCursor, kLightWrap, lightLanes_, LightClaim(), count);
         return Reserve(lightCursor, kPreviewLightPoints, kLightPoints, lightLanes_, count);
     }
     Run TakeSkyRun(int count) {
-        if (finalQuality) return Reserve(skyCursor, kSkyWrap, 0, skyLanes_, count);
+        if (finalQuality) return Claimed(skyCursor, kSkyWrap, skyLanes_, SkyClaim(), count);
         return Reserve(skyCursor, kPreviewSkyDirections, kSkyDirections, skyLanes_, count);
     }
+    static constexpr int kPointsPerClaim = 16;
     // The next `count` light points or sky directions into x, y, z arrays.
     void TakeLightPoints(float* x, float* y, float* z, int count) { TakeLightRun(count).CopyTo(0, count, x, y, z); }
     void TakeSkyDirections(float* x, float* y, float* z, int count) { TakeSkyRun(count).CopyTo(0, count, x, y, z); }
@@ -125,10 +132,57 @@ private:
         cursor.store(static_cast<int32_t>((c + count - 1) % wrap + 1), std::memory_order_relaxed);
         return {lanes.x.data() + first, lanes.y.data() + first, lanes.z.data() + first, c, wrap};
     }
+    // The samples a thread has claimed from one cursor and not yet handed out: `left`
+    // samples from table index `next`; `end` is what the thread stored in the cursor.
+    struct Claim {
+        const LightSampler* sampler = nullptr;
+        uint32_t build = 0;
+        int32_t next = 0, left = 0, end = 0;
+    };
+    static Claim& LightClaim();
+    static Claim& SkyClaim();
+
+    static int32_t Wrapped(int32_t c, int wrap) { return c >= wrap || c < 0 ? 0 : c; }
+    // The cursor after `count` samples from table index `from` (see Reserve).
+    static int32_t After(int32_t from, int64_t count, int wrap) {
+        return static_cast<int32_t>((from + count - 1) % wrap + 1);
+    }
+
+    template <int N>
+    Run Claimed(std::atomic<int32_t>& cursor, int wrap, const Lanes<N>& lanes, Claim& claim, int count) const {
+        const Run table{lanes.x.data(), lanes.y.data(), lanes.z.data(), 0, wrap};
+        if (count <= 0) return table;
+        if (claim.sampler != this || claim.build != build_) claim = {this, build_, 0, 0, 0};
+        if (claim.left < count) Extend(cursor, wrap, claim, static_cast<int64_t>(count) * kPointsPerClaim);
+        Run run = table;
+        run.start = claim.next;
+        claim.next = static_cast<int32_t>((claim.next + static_cast<int64_t>(count)) % wrap);
+        claim.left -= count;
+        return run;
+    }
+    // Claims `more` samples: right after the thread's unused ones when nobody has moved the
+    // cursor since (always, for a thread alone), else wherever the cursor stands.
+    static void Extend(std::atomic<int32_t>& cursor, int wrap, Claim& claim, int64_t more) {
+        int32_t c = cursor.load(std::memory_order_relaxed);
+        if (claim.left > 0 && c == claim.end &&
+            cursor.compare_exchange_strong(c, After(Wrapped(c, wrap), more, wrap), std::memory_order_relaxed)) {
+            claim.end = After(Wrapped(claim.end, wrap), more, wrap);
+            claim.left = static_cast<int32_t>(claim.left + more);
+            return;
+        }
+        int32_t end = 0;
+        do {
+            end = After(Wrapped(c, wrap), more, wrap);
+        } while (!cursor.compare_exchange_weak(c, end, std::memory_order_relaxed));
+        claim.next = Wrapped(c, wrap);
+        claim.left = static_cast<int32_t>(more);
+        claim.end = end;
+    }
     void FillLanes();
 
     Lanes<kLightLanes> lightLanes_{};
     Lanes<kSkyLanes> skyLanes_{};
+    uint32_t build_ = 0;  // this Build's number: claims from an earlier picture are dropped
     float lightSpread_ = 0, previewLightSpread_ = 0;
     float skyMinimumCosine_ = 0, previewSkyMinimumCosine_ = 0;
 };

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <random>
+#include <thread>
+#include <vector>
 
 #include "document/CoverDocument.h"
 #include "render/LightSampler.h"
@@ -98,8 +102,9 @@ TEST(SampleCone, SettledSetsHoldForEverySample) {
     EXPECT_GT(settledFacing, 150);
 }
 
-// Moving a cursor on without reading the samples leaves it where reading them would.
-TEST(SampleCone, RunsMoveTheCursorsAsSingleSamplesDo) {
+// Runs whose samples are never read (settled as a whole) still use up their samples: the
+// next run read gives what reading one sample at a time gives at that point.
+TEST(SampleCone, UnreadRunsUseUpTheirSamples) {
     CoverDocument doc;
     for (bool finalQuality : {false, true}) {
         auto one = std::make_unique<LightSampler>();
@@ -116,10 +121,42 @@ TEST(SampleCone, RunsMoveTheCursorsAsSingleSamplesDo) {
                 one->NextLightPoint();
                 one->NextSkyDirection();
             }
-            EXPECT_EQ(runs->lightCursor.load(), one->lightCursor.load()) << size;
-            EXPECT_EQ(runs->skyCursor.load(), one->skyCursor.load()) << size;
+            float x[3], y[3], z[3], u[3], v[3], w[3];
+            runs->TakeLightPoints(x, y, z, 3);
+            runs->TakeSkyDirections(u, v, w, 3);
+            for (int i = 0; i < 3; ++i) {
+                const Vec3 light = one->NextLightPoint(), sky = one->NextSkyDirection();
+                EXPECT_EQ(Vec3(x[i], y[i], z[i]), light) << size << (finalQuality ? " final" : " preview");
+                EXPECT_EQ(Vec3(u[i], v[i], w[i]), sky) << size << (finalQuality ? " final" : " preview");
+            }
         }
     }
+}
+
+// Render threads taking samples at once from a final-quality sampler: until the table comes
+// round again, no two runs share a sample.
+TEST(SampleCone, ThreadsTakeDisjointRuns) {
+    CoverDocument doc;
+    auto sampler = std::make_unique<LightSampler>();
+    sampler->finalQuality = true;
+    sampler->Build({1, -2, 8}, doc);
+    constexpr int kRuns = 12, kSize = 70;  // 2 x 12 x 70 and the claims ahead stay below the wrap
+    std::vector<int32_t> starts[2];
+    std::atomic<int> ready{0};
+    auto work = [&](int t) {
+        ready.fetch_add(1);
+        while (ready.load() < 2) {
+        }
+        for (int i = 0; i < kRuns; ++i) starts[t].push_back(sampler->TakeLightRun(kSize).start);
+    };
+    std::thread first(work, 0), second(work, 1);
+    first.join();
+    second.join();
+    std::vector<int32_t> all(starts[0]);
+    all.insert(all.end(), starts[1].begin(), starts[1].end());
+    std::sort(all.begin(), all.end());
+    for (std::size_t i = 1; i < all.size(); ++i) EXPECT_GE(all[i], all[i - 1] + kSize) << "runs overlap";
+    EXPECT_LE(all.back() + kSize, LightSampler::kLightWrap);
 }
 
 }  // namespace

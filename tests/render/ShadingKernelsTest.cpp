@@ -72,8 +72,12 @@ TEST(ShadingKernels, TakingSamplesInBatchesFollowsTheCursorsOneByOne) {
                     ASSERT_TRUE(SameBits(u[i], sky.x) && SameBits(v[i], sky.y) && SameBits(w[i], sky.z))
                         << "sky sample " << i << " of " << size;
                 }
-                EXPECT_EQ(batched->lightCursor.load(), one->lightCursor.load());
-                EXPECT_EQ(batched->skyCursor.load(), one->skyCursor.load());
+                // The final render's threads claim samples ahead of use; the preview's
+                // cursors move sample by sample.
+                if (!finalQuality) {
+                    EXPECT_EQ(batched->lightCursor.load(), one->lightCursor.load());
+                    EXPECT_EQ(batched->skyCursor.load(), one->skyCursor.load());
+                }
             }
         }
     }
