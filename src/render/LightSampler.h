@@ -1,8 +1,8 @@
 #pragma once
 // The random sample sets of the area light and the sky, rebuilt before every picture: a
 // small fixed set for the interactive preview, large random tables for the final render.
-// The cursors are shared by all render threads and advanced without a lock; the spare
-// table entries past the wrap points keep every read in range.
+// The cursors are shared by all render threads and advanced without a lock (the final
+// render's threads claim samples for several shading points at a time).
 
 #include <array>
 #include <atomic>
@@ -81,9 +81,6 @@ public:
     float LightSpread() const { return finalQuality ? lightSpread_ : previewLightSpread_; }
     float SkyMinimumCosine() const { return finalQuality ? skyMinimumCosine_ : previewSkyMinimumCosine_; }
 
-    // Asks for the cursors' cache line ahead of the next Take (a hint; no effect on values).
-    void PrefetchCursors() const { __builtin_prefetch(&lightCursor, 1, 3); }
-
     int LightSamplesPerPoint() const { return finalQuality ? lightSampleCount : kPreviewLightPoints; }
     int SkySamplesPerPoint() const { return finalQuality ? skySampleCount : kPreviewSkyDirections; }
 
@@ -93,7 +90,7 @@ public:
     std::array<Vec3, kSkyDirections> skyDirections{};
     std::array<Vec3, kPreviewSkyDirections> previewSkyDirections{};
     // Both cursors on one cache line of their own, away from the data the render threads
-    // only read: every thread writes them once per shading point, one after the other.
+    // only read.
     alignas(64) std::atomic<int32_t> lightCursor{0};
     std::atomic<int32_t> skyCursor{0};
     alignas(64) int32_t lightSampleCount = 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstring>
 
 #include "document/CoverDocument.h"
 #include "render/LightSampler.h"
@@ -258,9 +257,6 @@ bool World::Trace(const Ray& ray, Color4& colour, Hit* hitOut) const {
     }
     const Hit& hit = hits[nearest];
     Vec3 P = hit.point, N = hit.normal;
-    // The light and sky samples below start from the cursors every render thread moves:
-    // fetch their cache line now, while this thread still has other work to do.
-    sampler_.PrefetchCursors();
 
     // 2. Direct light, sky light and ambient.
     float light = 0, sky = 0;
