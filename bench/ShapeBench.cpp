@@ -44,14 +44,15 @@ CatalogueScene& Scene() {
     return scene;
 }
 
-void BM_QuickPreviewFrame(benchmark::State& state) {
+// One preview picture of the shape at the given size, preview quality, on one thread.
+void PreviewFrame(benchmark::State& state, int width, int height) {
     CatalogueScene& scene = Scene();
     scene.Select(static_cast<unsigned>(state.range(0)));
     state.SetLabel(Catalogue().At(static_cast<std::size_t>(state.range(0))).displayName);
-    ViewFractions fractions{0.75f, 1, 1};
+    ViewFractions fractions{static_cast<float>(height) / static_cast<float>(width), 1, 1};
     RenderImage image;
     image.viewFractions = &fractions;
-    image.Resize(96, 72);
+    image.Resize(width, height);
     CameraView view = ComputeView(*scene.doc);
     for (auto _ : state) {
         scene.world->PrepareFrame();
@@ -59,7 +60,13 @@ void BM_QuickPreviewFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(image.buffer.data());
     }
 }
+
+void BM_QuickPreviewFrame(benchmark::State& state) { PreviewFrame(state, 96, 72); }
+// The full-size picture the preview thread renders for the main window's preview area.
+void BM_FullSizePreviewFrame(benchmark::State& state) { PreviewFrame(state, 694, 498); }
+
 BENCHMARK(BM_QuickPreviewFrame)->DenseRange(0, 15)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullSizePreviewFrame)->Arg(0)->Arg(2)->Arg(13)->Unit(benchmark::kMillisecond);
 
 const IShapeInstance& MeshInstance(unsigned position) {
     CatalogueScene& scene = Scene();
