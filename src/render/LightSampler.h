@@ -53,9 +53,9 @@ public:
         void CopyTo(int first, int count, float* toX, float* toY, float* toZ) const;
     };
 
-    // The next `count` light points or sky directions: the shared cursor is read and
-    // written once, and nothing is copied until the caller asks for the samples (a caller
-    // that can tell their outcome without them only moves the cursor on).
+    // The next `count` light points or sky directions: nothing is copied until the caller
+    // asks for the samples (a caller that can tell their outcome without them only moves
+    // the cursor on). In the preview the shared cursor is read and written once per run.
     //
     // In the final render each thread moves a shared cursor once per kPointsPerClaim runs
     // and hands the claimed samples out itself in the same order: the threads' writes to
@@ -116,18 +116,23 @@ private:
     static constexpr int kLightLanes = kLightPoints + kPreviewLightPoints;
     static constexpr int kSkyLanes = kSkyDirections + kPreviewSkyDirections;
 
-    // Moves the cursor on by `count` samples, exactly as that many calls of Next would
-    // (a cursor left at or past the wrap point starts again at 0). The table starts at
-    // `first` in the lanes.
+    // The table index a cursor stands for: a cursor left at or past the wrap point starts
+    // again at 0.
+    static int32_t Wrapped(int32_t c, int wrap) { return c >= wrap || c < 0 ? 0 : c; }
+    // The cursor after `count` samples from table index `from`: the last sample's index
+    // plus one, so wrap itself when that is the table's last entry, as Next leaves it.
+    static int32_t After(int32_t from, int64_t count, int wrap) {
+        return static_cast<int32_t>((from + count - 1) % wrap + 1);
+    }
+    // Moves the cursor on by `count` samples, exactly as that many calls of Next would.
+    // The table starts at `first` in the lanes.
     template <int N>
     static Run Reserve(std::atomic<int32_t>& cursor, int wrap, int first, const Lanes<N>& lanes, int count) {
-        int32_t c = cursor.load(std::memory_order_relaxed);
-        if (count <= 0) return {lanes.x.data() + first, lanes.y.data() + first, lanes.z.data() + first, 0, wrap};
-        if (c >= wrap || c < 0) c = 0;
-        // After the last sample taken: its index plus one, so wrap itself when it is the
-        // table's last entry.
-        cursor.store(static_cast<int32_t>((c + count - 1) % wrap + 1), std::memory_order_relaxed);
-        return {lanes.x.data() + first, lanes.y.data() + first, lanes.z.data() + first, c, wrap};
+        Run run{lanes.x.data() + first, lanes.y.data() + first, lanes.z.data() + first, 0, wrap};
+        if (count <= 0) return run;
+        run.start = Wrapped(cursor.load(std::memory_order_relaxed), wrap);
+        cursor.store(After(run.start, count, wrap), std::memory_order_relaxed);
+        return run;
     }
     // The samples a thread has claimed from one cursor and not yet handed out: `left`
     // samples from table index `next`; `end` is what the thread stored in the cursor.
@@ -139,11 +144,6 @@ private:
     static Claim& LightClaim();
     static Claim& SkyClaim();
 
-    static int32_t Wrapped(int32_t c, int wrap) { return c >= wrap || c < 0 ? 0 : c; }
-    // The cursor after `count` samples from table index `from` (see Reserve).
-    static int32_t After(int32_t from, int64_t count, int wrap) {
-        return static_cast<int32_t>((from + count - 1) % wrap + 1);
-    }
 
     template <int N>
     Run Claimed(std::atomic<int32_t>& cursor, int wrap, const Lanes<N>& lanes, Claim& claim, int count) const {
