@@ -124,6 +124,14 @@ constexpr Jump JumpOf(int steps) {
 
 constexpr int kDrawBlock = 384;  // draws per round, a multiple of 32, 3 and 4
 
+#if defined(VELLUMO_SIMD_AVX2)
+// Every lane's state moved on as the jump j moves it.
+inline __m256i Stepped(__m256i v, Jump j) {
+    return _mm256_add_epi32(_mm256_mullo_epi32(v, _mm256_set1_epi32(static_cast<int>(j.a))),
+                            _mm256_set1_epi32(static_cast<int>(j.c)));
+}
+#endif
+
 // The next kDrawBlock states of the generator from `seed` (state i after i + 1 steps).
 void NextStates(uint32_t seed, uint32_t* states) {
 #if defined(VELLUMO_SIMD_AVX2)
@@ -139,20 +147,16 @@ void NextStates(uint32_t seed, uint32_t* states) {
     // far longer than its issue, so one run alone would wait on itself.
     const __m256i first = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(seed)), a), c);
     constexpr Jump j16 = JumpOf(16), j24 = JumpOf(24), j32 = JumpOf(32);
-    auto stepped = [](__m256i v, Jump j) {
-        return _mm256_add_epi32(_mm256_mullo_epi32(v, _mm256_set1_epi32(static_cast<int>(j.a))),
-                                _mm256_set1_epi32(static_cast<int>(j.c)));
-    };
-    __m256i s0 = first, s1 = stepped(first, j8), s2 = stepped(first, j16), s3 = stepped(first, j24);
+    __m256i s0 = first, s1 = Stepped(first, j8), s2 = Stepped(first, j16), s3 = Stepped(first, j24);
     for (int i = 0; i < kDrawBlock; i += 32) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(states + i), s0);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(states + i + 8), s1);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(states + i + 16), s2);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(states + i + 24), s3);
-        s0 = stepped(s0, j32);
-        s1 = stepped(s1, j32);
-        s2 = stepped(s2, j32);
-        s3 = stepped(s3, j32);
+        s0 = Stepped(s0, j32);
+        s1 = Stepped(s1, j32);
+        s2 = Stepped(s2, j32);
+        s3 = Stepped(s3, j32);
     }
 #else
     for (int i = 0; i < kDrawBlock; ++i) states[i] = seed = seed * kRandomMultiplier + kRandomIncrement;
