@@ -133,6 +133,22 @@ TEST(SampleCone, UnreadRunsUseUpTheirSamples) {
     }
 }
 
+// Samples a thread claimed for one picture are never handed out for the next, even by a
+// new sampler that happens to live where the old one did.
+TEST(SampleCone, EveryPictureStartsAtTheTablesFirstSample) {
+    CoverDocument doc;
+    for (int picture = 0; picture < 3; ++picture) {
+        auto sampler = std::make_unique<LightSampler>();
+        sampler->finalQuality = true;
+        sampler->Build({1, -2, 8}, doc);
+        EXPECT_EQ(sampler->TakeLightRun(70).start, 0) << picture;
+        EXPECT_EQ(sampler->TakeSkyRun(125).start, 0) << picture;
+        EXPECT_EQ(sampler->TakeLightRun(70).start, 70) << picture;
+        sampler->Build({1, -2, 8}, doc);
+        EXPECT_EQ(sampler->TakeLightRun(70).start, 0) << picture;
+    }
+}
+
 // Render threads taking samples at once from a final-quality sampler: until the table comes
 // round again, no two runs share a sample.
 TEST(SampleCone, ThreadsTakeDisjointRuns) {
