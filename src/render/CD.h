@@ -16,6 +16,12 @@ public:
     bool Intersect(const Ray& ray, Hit& hit) const override;
     bool Occluded(const Ray& ray) const override;
     LaneMask OccludedLanes(const RayBatch& rays, LaneMask lanes) const override;
+    // A ray is blocked only where it crosses the ring, within the rim.
+    bool BlockingSphere(Vec3& centre, float& radius) const override {
+        centre = centre_;
+        radius = radius_;
+        return true;
+    }
 
     Vec3 Centre() const { return centre_; }
     float Radius() const { return radius_; }

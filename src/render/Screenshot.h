@@ -13,6 +13,12 @@ public:
     bool Intersect(const Ray& ray, Hit& hit) const override;
     bool Occluded(const Ray& ray) const override;
     LaneMask OccludedLanes(const RayBatch& rays, LaneMask lanes) const override;
+    // A ray is blocked only where it crosses the panel.
+    bool BlockingSphere(Vec3& centre, float& radius) const override {
+        centre = {0, 0, height_ * 0.5f};
+        radius = Length(Vec3{width_ * 0.5f, 0, height_ * 0.5f});
+        return true;
+    }
 
     float Width() const { return width_; }
     float Height() const { return height_; }

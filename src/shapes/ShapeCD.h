@@ -30,6 +30,7 @@ public:
     LaneMask OccludedLanes(const RayBatch& rays, LaneMask lanes) const override {
         return disc_->OccludedLanes(rays, lanes);
     }
+    bool BlockingSphere(Vec3& centre, float& radius) const override { return disc_->BlockingSphere(centre, radius); }
     void ReadParameters(pugi::xml_node element) override;
     void WriteParameters(pugi::xml_node element) override;
     void CopyParameters(const IShapeInstance&) override {}

@@ -32,6 +32,7 @@ public:
     LaneMask OccludedLanes(const RayBatch& rays, LaneMask lanes) const override {
         return panel_->OccludedLanes(rays, lanes);
     }
+    bool BlockingSphere(Vec3& centre, float& radius) const override { return panel_->BlockingSphere(centre, radius); }
     void ReadParameters(pugi::xml_node) override {}
     void WriteParameters(pugi::xml_node) override {}
     void CopyParameters(const IShapeInstance&) override {}

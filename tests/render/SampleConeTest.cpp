@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "document/CoverDocument.h"
+#include "render/CD.h"
 #include "render/LightSampler.h"
 #include "render/Random.h"
 #include "render/SampleCone.h"
+#include "render/Screenshot.h"
 
 namespace vellumo {
 namespace {
@@ -21,6 +23,31 @@ float RayDistanceTo(Vec3 origin, Vec3 d, Vec3 centre) {
     const Vec3 v = centre - origin;
     const float along = std::max(0.0f, Dot(v, d));
     return Length(v - d * along);
+}
+
+// Every ray the disc or the panel blocks passes through the sphere it gives.
+TEST(SampleCone, BlockingSpheresHoldEveryBlockedRay) {
+    const CD disc({0.1f, 0.2f, 0.6f}, 0.6f, 0.15f);
+    const Screenshot panel(1.2f, 0.9f);
+    const WorldObject* objects[] = {&disc, &panel};
+    std::mt19937 generator(5);
+    std::uniform_real_distribution<float> coordinate(-2.0f, 2.0f), unit(-1.0f, 1.0f);
+    for (const WorldObject* object : objects) {
+        Vec3 centre;
+        float radius = 0;
+        ASSERT_TRUE(object->BlockingSphere(centre, radius));
+        int blocked = 0;
+        for (int i = 0; i < 20000; ++i) {
+            const Vec3 origin{coordinate(generator), coordinate(generator), coordinate(generator) + 0.5f};
+            // Aimed near the object, so that many rays are blocked.
+            const Vec3 target = centre + Vec3{unit(generator), unit(generator), unit(generator)} * (radius * 1.3f);
+            const Vec3 d = Normalize(target - origin);
+            if (!object->Occluded(MakeRay(origin, d, 0))) continue;
+            ++blocked;
+            ASSERT_LE(RayDistanceTo(origin, d, centre), radius * 1.0001f) << "ray " << i;
+        }
+        EXPECT_GT(blocked, 2000);
+    }
 }
 
 TEST(SampleCone, ClearCasesAroundALight) {
