@@ -172,6 +172,33 @@ bool World::LightAndSkyTogether(Vec3 P, Vec3 N, float& light, float& sky) const 
     return true;
 }
 
+namespace {
+
+// The fraction of a run of `count` samples from `origin` that is unblocked: at once when
+// the cones settle it, else traced a batch at a time. facingOf(rays, k) gives the lanes of
+// a batch of k samples that face the surface, unblockedOf(rays, facing) how many of those
+// reach the light or the sky.
+template <typename FacingOf, typename UnblockedOf>
+float UnblockedFraction(const LightSampler::Run& run, int count, Vec3 origin, bool allUnblocked, FacingOf&& facingOf,
+                        UnblockedOf&& unblockedOf) {
+    if (allUnblocked) {
+        tTracedRays += static_cast<uint64_t>(count);
+        return 1.0f;
+    }
+    RayBatch rays;
+    rays.origin = origin;
+    int open = 0;
+    for (int first = 0; first < count; first += RayBatch::kCapacity) {
+        const int k = std::min(RayBatch::kCapacity, count - first);
+        run.CopyTo(first, k, rays.dx, rays.dy, rays.dz);
+        ClearTail(rays, k);
+        open += unblockedOf(rays, facingOf(rays, k));
+    }
+    return static_cast<float>(open) / static_cast<float>(count);
+}
+
+}  // namespace
+
 // Soft shadow: the unblocked fraction of the light samples in front of the surface. The
 // samples are taken in the sampler's order and traced a batch at a time.
 float World::DirectLight(int entry, Vec3 P, Vec3 N, Vec3 L) const {
@@ -179,24 +206,14 @@ float World::DirectLight(int entry, Vec3 P, Vec3 N, Vec3 L) const {
     const int n = sampler_.LightSamplesPerPoint();
     const Vec3 origin = P + N * kSurfaceOffset;
     const SampleOutlook outlook = LightOutlook(P, N, origin, n);
-    const LightSampler::Run run = sampler_.TakeLightRun(n);
-    if (outlook.allUnblocked) {
-        tTracedRays += static_cast<uint64_t>(n);
-        return 1.0f;
-    }
     const bool avx2 = ActiveSimdLevel() == SimdLevel::Avx2;
-    RayBatch rays;
-    rays.origin = origin;
-    int count = 0;
-    for (int first = 0; first < n; first += RayBatch::kCapacity) {
-        const int k = std::min(RayBatch::kCapacity, n - first);
-        run.CopyTo(first, k, rays.dx, rays.dy, rays.dz);
-        ClearTail(rays, k);
-        const LaneMask facing = avx2 ? shadingkernels::avx2::LightRays(rays, 0, k, P, N)
-                                     : shadingkernels::portable::LightRays(rays, 0, k, P, N);
-        count += CountUnblocked(rays, facing, outlook.clear);
-    }
-    return static_cast<float>(count) / static_cast<float>(n);
+    return UnblockedFraction(
+        sampler_.TakeLightRun(n), n, origin, outlook.allUnblocked,
+        [&](RayBatch& rays, int k) {
+            return avx2 ? shadingkernels::avx2::LightRays(rays, 0, k, P, N)
+                        : shadingkernels::portable::LightRays(rays, 0, k, P, N);
+        },
+        [&](const RayBatch& rays, LaneMask facing) { return CountUnblocked(rays, facing, outlook.clear); });
 }
 
 // Directions at or below the threshold count as blocked.
@@ -205,24 +222,14 @@ float World::SkyLight(Vec3 P, Vec3 N) const {
     if (m <= 0) return 0.0f;
     const Vec3 origin = P + N * kSurfaceOffset;
     const SampleOutlook outlook = SkyOutlook(N, origin, m);
-    const LightSampler::Run run = sampler_.TakeSkyRun(m);
-    if (outlook.allUnblocked) {
-        tTracedRays += static_cast<uint64_t>(m);
-        return 1.0f;
-    }
     const bool avx2 = ActiveSimdLevel() == SimdLevel::Avx2;
-    RayBatch rays;
-    rays.origin = origin;
-    int count = 0;
-    for (int first = 0; first < m; first += RayBatch::kCapacity) {
-        const int k = std::min(RayBatch::kCapacity, m - first);
-        run.CopyTo(first, k, rays.dx, rays.dy, rays.dz);
-        ClearTail(rays, k);
-        const LaneMask facing = avx2 ? shadingkernels::avx2::SkyRays(rays, k, N, kSkyThreshold)
-                                     : shadingkernels::portable::SkyRays(rays, k, N, kSkyThreshold);
-        count += CountUnblocked(rays, facing, outlook.clear);
-    }
-    return static_cast<float>(count) / static_cast<float>(m);
+    return UnblockedFraction(
+        sampler_.TakeSkyRun(m), m, origin, outlook.allUnblocked,
+        [&](const RayBatch& rays, int k) {
+            return avx2 ? shadingkernels::avx2::SkyRays(rays, k, N, kSkyThreshold)
+                        : shadingkernels::portable::SkyRays(rays, k, N, kSkyThreshold);
+        },
+        [&](const RayBatch& rays, LaneMask facing) { return CountUnblocked(rays, facing, outlook.clear); });
 }
 
 Color4 World::ShadeObject(const Ray& ray, const Hit& hit, Vec3 L, float light, float intensity) const {
