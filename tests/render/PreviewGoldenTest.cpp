@@ -27,6 +27,7 @@
 #include "render/SimdLevel.h"
 #include "render/World.h"
 #include "shapes/ShapeCatalogue.h"
+#include "support/SimdLevels.h"
 
 namespace vellumo {
 namespace {
@@ -50,18 +51,6 @@ std::map<std::string, std::string> ReadChecksums(const char* file) {
     while (in >> name >> sum) sums[name] = sum;
     return sums;
 }
-
-std::vector<SimdLevel> Levels() {
-    std::vector<SimdLevel> levels{SimdLevel::Portable};
-    if (SupportedSimdLevel() == SimdLevel::Avx2) levels.push_back(SimdLevel::Avx2);
-    return levels;
-}
-
-class SimdLevelScope {
-public:
-    explicit SimdLevelScope(SimdLevel level) { SetSimdLevel(level); }
-    ~SimdLevelScope() { SetSimdLevel(SupportedSimdLevel()); }
-};
 
 struct Setting {
     const char* name;

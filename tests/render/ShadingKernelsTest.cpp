@@ -17,21 +17,10 @@
 #include "render/SimdLevel.h"
 #include "render/World.h"
 #include "shapes/ShapeCatalogue.h"
+#include "support/SimdLevels.h"
 
 namespace vellumo {
 namespace {
-
-std::vector<SimdLevel> Levels() {
-    std::vector<SimdLevel> levels{SimdLevel::Portable};
-    if (SupportedSimdLevel() == SimdLevel::Avx2) levels.push_back(SimdLevel::Avx2);
-    return levels;
-}
-
-class SimdLevelScope {
-public:
-    explicit SimdLevelScope(SimdLevel level) { SetSimdLevel(level); }
-    ~SimdLevelScope() { SetSimdLevel(SupportedSimdLevel()); }
-};
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 

@@ -20,6 +20,7 @@
 #include "shapes/ShapeCatalogue.h"
 #include "shapes/woMesh.h"
 #include "shapes/woMeshBvh.h"
+#include "support/SimdLevels.h"
 
 namespace vellumo {
 namespace {
@@ -194,21 +195,6 @@ void ExpectSameBatchAnswers(const woMesh& mesh, const std::vector<Ray>& rays, ui
         }
     }
 }
-
-// Every level this machine has, then back to the best.
-std::vector<SimdLevel> Levels() {
-    std::vector<SimdLevel> levels{SimdLevel::Portable};
-    if (SupportedSimdLevel() == SimdLevel::Avx2) levels.push_back(SimdLevel::Avx2);
-    return levels;
-}
-
-const char* Name(SimdLevel level) { return level == SimdLevel::Avx2 ? "avx2" : "portable"; }
-
-class SimdLevelScope {
-public:
-    explicit SimdLevelScope(SimdLevel level) { SetSimdLevel(level); }
-    ~SimdLevelScope() { SetSimdLevel(SupportedSimdLevel()); }
-};
 
 // A batch of rays sharing origins: every ray of a probe set gets one of a few origins.
 std::vector<Ray> SharedOriginRays(const woMesh& mesh, uint32_t seed) {
