@@ -90,12 +90,21 @@ void LightSampler::Build(Vec3 L, const CoverDocument& document) {
 
 namespace {
 
-// Four floats at a time: the runs are a few hundred floats, too short for a library copy
-// to pay its start-up cost.
-void CopyFloats(const float* from, float* to, int count) {
+// Four samples at a time, the three coordinates together: the runs are a few to a few
+// hundred samples, too short for a library copy to pay its start-up cost.
+void CopySamples(const float* x, const float* y, const float* z, float* toX, float* toY, float* toZ, int count) {
     int i = 0;
-    for (; i + 4 <= count; i += 4) std::memcpy(to + i, from + i, 4 * sizeof(float));
-    for (; i < count; ++i) to[i] = from[i];
+    for (; i + 4 <= count; i += 4) {
+        std::memcpy(toX + i, x + i, 4 * sizeof(float));
+        std::memcpy(toY + i, y + i, 4 * sizeof(float));
+        std::memcpy(toZ + i, z + i, 4 * sizeof(float));
+    }
+#pragma GCC unroll 1
+    for (; i < count; ++i) {
+        toX[i] = x[i];
+        toY[i] = y[i];
+        toZ[i] = z[i];
+    }
 }
 
 }  // namespace
@@ -105,9 +114,7 @@ void LightSampler::Run::CopyTo(int first, int count, float* toX, float* toY, flo
     if (at >= wrap) at %= wrap;
     for (int done = 0; done < count;) {
         const int run = std::min(count - done, wrap - at);
-        CopyFloats(x + at, toX + done, run);
-        CopyFloats(y + at, toY + done, run);
-        CopyFloats(z + at, toZ + done, run);
+        CopySamples(x + at, y + at, z + at, toX + done, toY + done, toZ + done, run);
         done += run;
         at = 0;
     }

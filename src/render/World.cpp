@@ -251,18 +251,23 @@ Color4 World::ShadeObject(const Ray& ray, const Hit& hit, Vec3 L, float light, f
 bool World::Trace(const Ray& ray, Color4& colour, Hit* hitOut) const {
     ++tTracedRays;
     // 1. Nearest object; ties go to the lower entry, the floor first.
-    std::array<Hit, kMaxEntries> hits;
+    // The nearest hit so far is kept as a copy: an array of records, one per object,
+    // would be cleared as a whole on every call, which costs more than a ray that misses.
+    Hit hit;
     int nearest = -1;
     for (int i = 0; i < entryCount_; ++i) {
         const WorldObject* o = entries_[i].object;
-        if (!o || !o->Intersect(ray, hits[i])) continue;
-        if (nearest < 0 || hits[i].distance < hits[nearest].distance) nearest = i;
+        Hit candidate;
+        if (!o || !o->Intersect(ray, candidate)) continue;
+        if (nearest < 0 || candidate.distance < hit.distance) {
+            hit = candidate;
+            nearest = i;
+        }
     }
     if (nearest < 0) {
         colour = {0, 0, 0, 0};
         return false;
     }
-    const Hit& hit = hits[nearest];
     Vec3 P = hit.point, N = hit.normal;
 
     // 2. Direct light, sky light and ambient.

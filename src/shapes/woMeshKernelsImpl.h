@@ -1044,7 +1044,6 @@ LaneMask OccludedBatch(const woMeshLayout& layout, const woMeshBvh& bvh, const R
     const Vec3 o = rays.origin;
     if (!BvhServes(bvh, o, kZAxis)) return OccludedBatchByTree(layout, rays, lanes);
     const F8 reach = simd::Splat(kRayReach);
-    const BoxFromOrigin box = PrepareBoxFromOrigin(bvh.lo, bvh.hi, o);
     // Seen from the origin, the sphere around that box fills a cone of directions; a ray
     // outside it meets nothing. The cone is widened far beyond the rounding of this test
     // and for directions up to 1% short of unit length.
@@ -1057,14 +1056,9 @@ LaneMask OccludedBatch(const woMeshLayout& layout, const woMeshBvh& bvh, const R
     // Widened by 1.5% and by 1e-3 |v| (|v| <= the sum of |v_i|).
     const float slack = 1e-3f * (std::fabs(toCentre.x) + std::fabs(toCentre.y) + std::fabs(toCentre.z));
     const F8 coneCos = simd::Splat(cone ? std::sqrt(distance2 - radius2) * 0.985f - slack : -1e30f);
-    // The triangles in front of the origin are only worth looking for from the model's own
-    // surface (from outside its box an origin lies in front of a good part of the model),
-    // and in models small enough to look through at once.
-    const bool originInside = o.x >= bvh.lo.x && o.x <= bvh.hi.x && o.y >= bvh.lo.y && o.y <= bvh.hi.y &&
-                              o.z >= bvh.lo.z && o.z <= bvh.hi.z && bvh.blocks.size() <= kFacingSearchBlocks;
-    // First every ray that can meet the model's box, then those rays eight at a time: the
-    // few rays of each group that get that far share one walk.
-    LaneMask blocked = 0, pending = 0;
+    // The cone settles most rays (from the floor, nearly all of them) before the box is set
+    // up: the rays within it, then of these the rays that can meet the model's box.
+    LaneMask blocked = 0, inCone = 0;
     for (int first = 0; first < RayBatch::kCapacity && (lanes >> first) != 0; first += simd::kLanes) {
         const uint32_t group = static_cast<uint32_t>(lanes >> first) & simd::kAllLanes;
         if (group == 0) continue;
@@ -1076,11 +1070,23 @@ LaneMask OccludedBatch(const woMeshLayout& layout, const woMeshBvh& bvh, const R
             const int lane = first + __builtin_ctz(other);
             if (OccludedRay(layout, bvh, MakeRay(o, rays.Direction(lane), 0), false)) blocked |= LaneMask{1} << lane;
         }
-        const uint32_t inCone = group & unit & simd::Bits(dx * axisX + dy * axisY + dz * axisZ >= coneCos);
-        if (inCone == 0) continue;
-        pending |= static_cast<LaneMask>(inCone & RaysReachingBox(box, dx, dy, dz)) << first;
+        inCone |= static_cast<LaneMask>(group & unit & simd::Bits(dx * axisX + dy * axisY + dz * axisZ >= coneCos)) << first;
+    }
+    if (inCone == 0) return blocked;
+    const BoxFromOrigin box = PrepareBoxFromOrigin(bvh.lo, bvh.hi, o);
+    LaneMask pending = 0;
+    for (int first = 0; first < RayBatch::kCapacity && (inCone >> first) != 0; first += simd::kLanes) {
+        const uint32_t group = static_cast<uint32_t>(inCone >> first) & simd::kAllLanes;
+        if (group == 0) continue;
+        const F8 dx = simd::Load(rays.dx + first), dy = simd::Load(rays.dy + first), dz = simd::Load(rays.dz + first);
+        pending |= static_cast<LaneMask>(group & RaysReachingBox(box, dx, dy, dz)) << first;
     }
     if (pending == 0) return blocked;
+    // The triangles in front of the origin are only worth looking for from the model's own
+    // surface (from outside its box an origin lies in front of a good part of the model),
+    // and in models small enough to look through at once.
+    const bool originInside = o.x >= bvh.lo.x && o.x <= bvh.hi.x && o.y >= bvh.lo.y && o.y <= bvh.hi.y &&
+                              o.z >= bvh.lo.z && o.z <= bvh.hi.z && bvh.blocks.size() <= kFacingSearchBlocks;
     FacingTriangles facing;
     const bool fewFacing = originInside && FindFacingTriangles(bvh, o, facing);
     RayBatch packed;
