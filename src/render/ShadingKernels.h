@@ -11,6 +11,10 @@
 namespace vellumo::shadingkernels {
 
 #define VELLUMO_SHADING_KERNELS                                                                   \
+    /* Copies count samples (x, y, z tables side by side) into lanes [0, count) of the three */ \
+    /* destination arrays and zeroes the lanes after them up to the end of their group of    */ \
+    /* eight; whole groups at a time, never reading past the count-th sample.                */ \
+    void CopyLanes(const float* x, const float* y, const float* z, int count, float* toX, float* toY, float* toZ); \
     /* Lanes [first, first + count) hold light points S (first a multiple of 8); each becomes */ \
     /* D = Normalize(S - P). Returns the lanes whose D lies in front of the surface:          */ \
     /* !(N . D <= 0).                                                                          */ \

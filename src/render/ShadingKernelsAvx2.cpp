@@ -26,6 +26,9 @@
 
 namespace vellumo::shadingkernels::avx2 {
 
+void CopyLanes(const float* x, const float* y, const float* z, int count, float* toX, float* toY, float* toZ) {
+    CopyLanesIn(x, y, z, count, toX, toY, toZ);
+}
 LaneMask LightRays(RayBatch& rays, int first, int count, Vec3 P, Vec3 N) {
     return LightRaysIn(rays, first, count, P, N);
 }
@@ -57,6 +60,9 @@ LaneMask PanelLanes(const RayBatch& rays, LaneMask lanes, float width, float hei
 
 namespace vellumo::shadingkernels::avx2 {
 
+void CopyLanes(const float* x, const float* y, const float* z, int count, float* toX, float* toY, float* toZ) {
+    portable::CopyLanes(x, y, z, count, toX, toY, toZ);
+}
 LaneMask LightRays(RayBatch& rays, int first, int count, Vec3 P, Vec3 N) {
     return portable::LightRays(rays, first, count, P, N);
 }

@@ -16,6 +16,27 @@ namespace {
 using simd::F8;
 using simd::M8;
 
+// Whole groups of eight written at once: the kernels that read the lanes next load them a
+// group at a time, and a load that spans several smaller stores still in flight waits for
+// them to reach the cache.
+void CopyLanesIn(const float* x, const float* y, const float* z, int count, float* toX, float* toY, float* toZ) {
+    for (int first = 0; first < count; first += simd::kLanes) {
+        const int n = std::min(simd::kLanes, count - first);
+#if defined(VELLUMO_SIMD_AVX2)
+        const __m256i take = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        _mm256_storeu_ps(toX + first, _mm256_maskload_ps(x + first, take));
+        _mm256_storeu_ps(toY + first, _mm256_maskload_ps(y + first, take));
+        _mm256_storeu_ps(toZ + first, _mm256_maskload_ps(z + first, take));
+#else
+        for (int i = 0; i < simd::kLanes; ++i) {
+            toX[first + i] = i < n ? x[first + i] : 0.0f;
+            toY[first + i] = i < n ? y[first + i] : 0.0f;
+            toZ[first + i] = i < n ? z[first + i] : 0.0f;
+        }
+#endif
+    }
+}
+
 LaneMask LightRaysIn(RayBatch& rays, int start, int count, Vec3 P, Vec3 N) {
     const F8 px = simd::Splat(P.x), py = simd::Splat(P.y), pz = simd::Splat(P.z);
     const F8 nx = simd::Splat(N.x), ny = simd::Splat(N.y), nz = simd::Splat(N.z);

@@ -12,6 +12,9 @@
 
 namespace vellumo::shadingkernels::portable {
 
+void CopyLanes(const float* x, const float* y, const float* z, int count, float* toX, float* toY, float* toZ) {
+    CopyLanesIn(x, y, z, count, toX, toY, toZ);
+}
 LaneMask LightRays(RayBatch& rays, int first, int count, Vec3 P, Vec3 N) {
     return LightRaysIn(rays, first, count, P, N);
 }

@@ -96,6 +96,20 @@ void ClearTail(RayBatch& rays, int count) {
     for (int i = count; i < RayBatch::kCapacity && (i & 7) != 0; ++i) rays.Set(i, Vec3{});
 }
 
+// Samples [first, first + count) of a run into lanes [lane, lane + count) of the batch,
+// the lanes after them up to the end of their group of eight zeroed (lane a multiple of 8).
+void CopyRun(const LightSampler::Run& run, int first, int count, RayBatch& rays, int lane, bool avx2) {
+    int at = run.start + first;
+    if (at >= run.wrap) at %= run.wrap;
+    if (at + count > run.wrap) {
+        run.CopyTo(first, count, rays.dx + lane, rays.dy + lane, rays.dz + lane);
+        ClearTail(rays, lane + count);
+        return;
+    }
+    const auto copy = avx2 ? shadingkernels::avx2::CopyLanes : shadingkernels::portable::CopyLanes;
+    copy(run.x + at, run.y + at, run.z + at, count, rays.dx + lane, rays.dy + lane, rays.dz + lane);
+}
+
 }  // namespace
 
 int World::CountUnblocked(const RayBatch& rays, LaneMask facing, bool clear) const {
@@ -155,10 +169,8 @@ bool World::LightAndSkyTogether(Vec3 P, Vec3 N, float& light, float& sky) const 
     const bool avx2 = ActiveSimdLevel() == SimdLevel::Avx2;
     RayBatch rays;
     rays.origin = origin;
-    skyRun.CopyTo(0, m, rays.dx, rays.dy, rays.dz);
-    ClearTail(rays, m);
-    lightRun.CopyTo(0, n, rays.dx + lightFirst, rays.dy + lightFirst, rays.dz + lightFirst);
-    ClearTail(rays, lightFirst + n);
+    CopyRun(skyRun, 0, m, rays, 0, avx2);
+    CopyRun(lightRun, 0, n, rays, lightFirst, avx2);
     const LaneMask skyFacing = avx2 ? shadingkernels::avx2::SkyRays(rays, m, N, kSkyThreshold)
                                     : shadingkernels::portable::SkyRays(rays, m, N, kSkyThreshold);
     const LaneMask lightFacing = avx2 ? shadingkernels::avx2::LightRays(rays, lightFirst, n, P, N)
@@ -190,8 +202,7 @@ float UnblockedFraction(const LightSampler::Run& run, int count, Vec3 origin, bo
     int open = 0;
     for (int first = 0; first < count; first += RayBatch::kCapacity) {
         const int k = std::min(RayBatch::kCapacity, count - first);
-        run.CopyTo(first, k, rays.dx, rays.dy, rays.dz);
-        ClearTail(rays, k);
+        CopyRun(run, first, k, rays, 0, ActiveSimdLevel() == SimdLevel::Avx2);
         open += unblockedOf(rays, facingOf(rays, k));
     }
     return static_cast<float>(open) / static_cast<float>(count);
