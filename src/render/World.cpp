@@ -262,15 +262,21 @@ Color4 World::ShadeObject(const Ray& ray, const Hit& hit, Vec3 L, float light, f
 bool World::Trace(const Ray& ray, Color4& colour, Hit* hitOut) const {
     ++tTracedRays;
     // 1. Nearest object; ties go to the lower entry, the floor first.
-    // The nearest hit so far is kept as a copy: an array of records, one per object,
-    // would be cleared as a whole on every call, which costs more than a ray that misses.
+    // The first hit is found in place and a nearer one copied over it: an array of records,
+    // one per object, would be cleared as a whole on every call, and a copy of each hit
+    // waits for the object's stores; either costs more than a ray that misses.
     Hit hit;
     int nearest = -1;
     for (int i = 0; i < entryCount_; ++i) {
         const WorldObject* o = entries_[i].object;
+        if (!o) continue;
+        if (nearest < 0) {
+            if (o->Intersect(ray, hit)) nearest = i;
+            else hit = Hit{};  // an object may fill some fields before it finds no hit
+            continue;
+        }
         Hit candidate;
-        if (!o || !o->Intersect(ray, candidate)) continue;
-        if (nearest < 0 || candidate.distance < hit.distance) {
+        if (o->Intersect(ray, candidate) && candidate.distance < hit.distance) {
             hit = candidate;
             nearest = i;
         }
