@@ -734,10 +734,15 @@ bool IntersectInBvh(const woMeshLayout& layout, const woMeshBvh& bvh, const Ray&
         simd::Store(tNear, tNearLanes);
         // Leaves at once, nearest first; inner nodes pushed with their entry distances, so
         // that those entered beyond the nearest hit found meanwhile are skipped.
-        const uint32_t inner = hits & ~node.leafLanes;
-        for (uint32_t rest = inner; rest != 0; rest &= rest - 1) {
+        // The nearest inner node is pushed last, so that it is entered first and a hit found
+        // in it culls the farther ones.
+        const int firstPushed = count;
+        for (uint32_t rest = hits & ~node.leafLanes; rest != 0; rest &= rest - 1) {
             const int k = __builtin_ctz(rest);
-            pending[count++] = {node.child[k], tNear[k]};
+            const Pending entry{node.child[k], tNear[k]};
+            int at = count++;
+            for (; at > firstPushed && pending[at - 1].tNear < entry.tNear; --at) pending[at] = pending[at - 1];
+            pending[at] = entry;
         }
         uint32_t leaves = hits & node.leafLanes;
         while (leaves != 0) {
