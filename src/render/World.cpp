@@ -152,11 +152,15 @@ World::SampleOutlook World::SkyOutlook(Vec3 N, Vec3 origin, int samples) const {
 // in the preview), they are traced as one: sky directions in the first lanes, light
 // points from the next group of eight on. The two sample sets come from their own
 // cursors, so taking the sky's first changes nothing. Returns false when they do not fit.
+bool World::LightAndSkyFitTogether(int n, int m) const {
+    return document_.lightEnabled && document_.shadowEnabled && document_.skylightEnabled && n > 0 && m > 0 &&
+           ((m + 7) & ~7) + n <= RayBatch::kCapacity;
+}
+
 bool World::LightAndSkyTogether(Vec3 P, Vec3 N, float& light, float& sky) const {
-    if (!document_.lightEnabled || !document_.shadowEnabled || !document_.skylightEnabled) return false;
     const int n = sampler_.LightSamplesPerPoint(), m = sampler_.SkySamplesPerPoint();
+    if (!LightAndSkyFitTogether(n, m)) return false;
     const int lightFirst = (m + 7) & ~7;
-    if (n <= 0 || m <= 0 || lightFirst + n > RayBatch::kCapacity) return false;
     const Vec3 origin = P + N * kSurfaceOffset;
     const SampleOutlook lightOutlook = LightOutlook(P, N, origin, n), skyOutlook = SkyOutlook(N, origin, m);
     const LightSampler::Run skyRun = sampler_.TakeSkyRun(m);
@@ -261,11 +265,22 @@ Color4 World::ShadeObject(const Ray& ray, const Hit& hit, Vec3 L, float light, f
 
 bool World::Trace(const Ray& ray, Color4& colour, Hit* hitOut) const {
     ++tTracedRays;
-    // 1. Nearest object; ties go to the lower entry, the floor first.
+    Hit hit;
+    const int nearest = Nearest(ray, hit);
+    if (nearest < 0) {
+        colour = {0, 0, 0, 0};
+        return false;
+    }
+    Shade(ray, hit, nearest, colour);
+    if (hitOut) *hitOut = hit;
+    return true;
+}
+
+// Ties go to the lower entry, the floor first.
+int World::Nearest(const Ray& ray, Hit& hit) const {
     // The first hit is found in place and a nearer one copied over it: an array of records,
     // one per object, would be cleared as a whole on every call, and a copy of each hit
     // waits for the object's stores; either costs more than a ray that misses.
-    Hit hit;
     int nearest = -1;
     for (int i = 0; i < entryCount_; ++i) {
         const WorldObject* o = entries_[i].object;
@@ -281,43 +296,63 @@ bool World::Trace(const Ray& ray, Color4& colour, Hit* hitOut) const {
             nearest = i;
         }
     }
-    if (nearest < 0) {
-        colour = {0, 0, 0, 0};
-        return false;
-    }
-    Vec3 P = hit.point, N = hit.normal;
+    return nearest;
+}
 
-    // 2. Direct light, sky light and ambient.
+void World::Shade(const Ray& ray, const Hit& hit, int entry, Color4& colour) const {
+    const Vec3 P = hit.point, N = hit.normal;
+
+    // 1. Direct light, sky light and ambient.
     float light = 0, sky = 0;
     Vec3 L{};
     if (document_.lightEnabled) L = Normalize(lightPosition_ - P);
     if (!LightAndSkyTogether(P, N, light, sky)) {
-        if (document_.lightEnabled) light = DirectLight(nearest, P, N, L);
+        if (document_.lightEnabled) light = DirectLight(entry, P, N, L);
         if (document_.skylightEnabled) sky = SkyLight(P, N);
     }
     float I = document_.lightWeight * light + document_.ambientWeight + document_.skylightWeight * sky;
 
-    // 3. The floor has no colour of its own: its alpha is how much it is darkened.
-    colour = nearest == 0 ? Color4{0, 0, 0, 1.0f - I} : ShadeObject(ray, hit, L, light, I);
+    // 2. The floor has no colour of its own: its alpha is how much it is darkened.
+    colour = entry == 0 ? Color4{0, 0, 0, 1.0f - I} : ShadeObject(ray, hit, L, light, I);
 
-    // 4. The mirror image on the floor, fading with the height of what it reflects.
-    if (entries_[nearest].mirror && document_.reflectionEnabled && document_.reflectionStartFactor > 0 &&
-        ray.depth < kMaxReflectionDepth) {
-        Vec3 R = ray.direction;
-        entries_[nearest].object->Reflect(P, R);
-        Color4 reflected;
-        Hit q;
-        if (Trace(MakeRay(P, R, ray.depth + 1), reflected, &q)) {
-            float w = 0;
-            if (document_.reflectionDistanceFactor > 0) {
-                float f = std::clamp(std::fabs(P.z - q.point.z) / (2.0f * document_.reflectionDistanceFactor), 0.0f, 1.0f);
-                w = (1.0f - f) * document_.reflectionStartFactor;
-            }
-            colour = colour + (reflected - colour) * w;
-        }
+    // 3. The mirror image on the floor, fading with the height of what it reflects.
+    if (!entries_[entry].mirror || !document_.reflectionEnabled || !(document_.reflectionStartFactor > 0) ||
+        ray.depth >= kMaxReflectionDepth)
+        return;
+    Vec3 R = ray.direction;
+    entries_[entry].object->Reflect(P, R);
+    const Ray mirrored = MakeRay(P, R, ray.depth + 1);
+    ++tTracedRays;
+    Hit q;
+    const int seen = Nearest(mirrored, q);
+    if (seen < 0) return;
+    float w = 0;
+    if (document_.reflectionDistanceFactor > 0) {
+        float f = std::clamp(std::fabs(P.z - q.point.z) / (2.0f * document_.reflectionDistanceFactor), 0.0f, 1.0f);
+        w = (1.0f - f) * document_.reflectionStartFactor;
     }
-    if (hitOut) *hitOut = hit;
-    return true;
+    // A point reflected with weight 0 leaves the colour as it is, so it is not shaded; its
+    // samples are still taken, so that every later point gets the samples it always got.
+    // (A mirror seen in the mirror would reflect further and is shaded as usual.)
+    if (w == 0.0f && !entries_[seen].mirror) {
+        TakeShadingSamples();
+        return;
+    }
+    Color4 reflected;
+    Shade(mirrored, q, seen, reflected);
+    colour = colour + (reflected - colour) * w;
+}
+
+// The samples that step 1 of Shade takes, in the same runs.
+void World::TakeShadingSamples() const {
+    const int n = sampler_.LightSamplesPerPoint(), m = sampler_.SkySamplesPerPoint();
+    if (LightAndSkyFitTogether(n, m)) {
+        sampler_.TakeSkyRun(m);
+        sampler_.TakeLightRun(n);
+        return;
+    }
+    if (document_.lightEnabled && document_.shadowEnabled) sampler_.TakeLightRun(n);
+    if (document_.skylightEnabled && m > 0) sampler_.TakeSkyRun(m);
 }
 
 }  // namespace vellumo

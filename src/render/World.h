@@ -54,6 +54,12 @@ public:
     LightSampler& Sampler() const { return sampler_; }
 
 private:
+    // The entry of the nearest object the ray hits and the hit, or -1.
+    int Nearest(const Ray& ray, Hit& hit) const;
+    // The colour of a hit: lighting, the surface and the mirror image.
+    void Shade(const Ray& ray, const Hit& hit, int entry, Color4& colour) const;
+    // Takes the samples shading a point takes, without tracing them.
+    void TakeShadingSamples() const;
     Color4 ShadeObject(const Ray& ray, const Hit& hit, Vec3 L, float light, float intensity) const;
     // Whether a shading point's light or sky samples can be settled without tracing them:
     // `clear` when no object can block any of them, `allUnblocked` when besides every one
@@ -67,6 +73,8 @@ private:
     bool ConeIsClear(const SampleCone& cone, Vec3 origin) const;
     float DirectLight(int entry, Vec3 P, Vec3 N, Vec3 L) const;
     float SkyLight(Vec3 P, Vec3 N) const;
+    // Whether a point's n light and m sky samples are traced as one batch.
+    bool LightAndSkyFitTogether(int n, int m) const;
     bool LightAndSkyTogether(Vec3 P, Vec3 N, float& light, float& sky) const;
     // Of the rays of the batch that face the surface (the lanes in `facing`), how many reach
     // the sky or the light unblocked; `clear` when no object can block them.
