@@ -74,6 +74,30 @@ TEST(ShadingKernels, TakingSamplesInBatchesFollowsTheCursorsOneByOne) {
 
 // The tables drawn eight at a time must be the ones drawn one by one, and leave the
 // generator where drawing one by one leaves it (later pictures depend on it).
+TEST(ShadingKernels, CopiedLanesHoldTheSamplesThenZerosToTheEndOfTheirGroup) {
+    for (SimdLevel level : Levels()) {
+        for (int count : {1, 4, 7, 8, 9, 12, 63, 64}) {
+            // The source ends right after its last sample, so a read past it would show
+            // under the address sanitizer.
+            std::vector<float> x(static_cast<std::size_t>(count)), y(x), z(x);
+            for (int i = 0; i < count; ++i) {
+                x[i] = 1.5f + static_cast<float>(i);
+                y[i] = -2.0f * static_cast<float>(i) - 0.25f;
+                z[i] = 1e-3f * static_cast<float>(i + 1);
+            }
+            RayBatch rays;
+            for (int i = 0; i < RayBatch::kCapacity; ++i) rays.Set(i, {7, 7, 7});
+            const auto copy = level == SimdLevel::Avx2 ? shadingkernels::avx2::CopyLanes : shadingkernels::portable::CopyLanes;
+            copy(x.data(), y.data(), z.data(), count, rays.dx, rays.dy, rays.dz);
+            const int groupEnd = (count + 7) / 8 * 8;
+            for (int i = 0; i < RayBatch::kCapacity; ++i) {
+                const Vec3 expected = i < count ? Vec3{x[i], y[i], z[i]} : i < groupEnd ? Vec3{} : Vec3{7, 7, 7};
+                ASSERT_TRUE(rays.Direction(i) == expected) << Name(level) << ", " << count << " samples, lane " << i;
+            }
+        }
+    }
+}
+
 TEST(ShadingKernels, SampleTablesAreDrawnAsOneByOne) {
     const uint32_t seeds[] = {0, 1, 20261213, 0xFFFFFFFFu, 777};
     for (SimdLevel level : Levels()) {
