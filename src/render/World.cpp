@@ -148,15 +148,15 @@ World::SampleOutlook World::SkyOutlook(Vec3 N, Vec3 origin, int samples) const {
     return {clear, clear && ConeFacesAbove(cone, N, kSkyThreshold)};
 }
 
-// When the shadow samples and the sky samples of a point fit one batch together (always
-// in the preview), they are traced as one: sky directions in the first lanes, light
-// points from the next group of eight on. The two sample sets come from their own
-// cursors, so taking the sky's first changes nothing. Returns false when they do not fit.
 bool World::LightAndSkyFitTogether(int n, int m) const {
     return document_.lightEnabled && document_.shadowEnabled && document_.skylightEnabled && n > 0 && m > 0 &&
            ((m + 7) & ~7) + n <= RayBatch::kCapacity;
 }
 
+// When the shadow samples and the sky samples of a point fit one batch together (always
+// in the preview), they are traced as one: sky directions in the first lanes, light
+// points from the next group of eight on. The two sample sets come from their own
+// cursors, so taking the sky's first changes nothing. Returns false when they do not fit.
 bool World::LightAndSkyTogether(Vec3 P, Vec3 N, float& light, float& sky) const {
     const int n = sampler_.LightSamplesPerPoint(), m = sampler_.SkySamplesPerPoint();
     if (!LightAndSkyFitTogether(n, m)) return false;

@@ -732,10 +732,9 @@ bool IntersectInBvh(const woMeshLayout& layout, const woMeshBvh& bvh, const Ray&
         uint32_t hits = HitChildren(node, slab, simd::Splat(cull), tNearLanes);
         alignas(32) float tNear[8];
         simd::Store(tNear, tNearLanes);
-        // Leaves at once, nearest first; inner nodes pushed with their entry distances, so
-        // that those entered beyond the nearest hit found meanwhile are skipped.
-        // The nearest inner node is pushed last, so that it is entered first and a hit found
-        // in it culls the farther ones.
+        // Leaves at once, nearest first; inner nodes pushed with their entry distances, the
+        // nearest last so that it is entered first and a hit found in it culls the farther
+        // ones, and those entered beyond the nearest hit found meanwhile are skipped.
         const int firstPushed = count;
         for (uint32_t rest = hits & ~node.leafLanes; rest != 0; rest &= rest - 1) {
             const int k = __builtin_ctz(rest);
