@@ -15,6 +15,8 @@
 #include "render/SampleCone.h"
 #include "render/Screenshot.h"
 
+#include "support/TwinSamplers.h"
+
 namespace vellumo {
 namespace {
 
@@ -134,13 +136,9 @@ TEST(SampleCone, SettledSetsHoldForEverySample) {
 TEST(SampleCone, UnreadRunsUseUpTheirSamples) {
     CoverDocument doc;
     for (bool finalQuality : {false, true}) {
-        auto one = std::make_unique<LightSampler>();
-        auto runs = std::make_unique<LightSampler>();
-        one->finalQuality = runs->finalQuality = finalQuality;
-        SetRandomSeed(9);
-        one->Build({1, -2, 8}, doc);
-        SetRandomSeed(9);
-        runs->Build({1, -2, 8}, doc);
+        TwinSamplers twins(doc, finalQuality, 9);
+        LightSampler* one = twins.first.get();
+        LightSampler* runs = twins.second.get();
         for (int size : {1, 70, 125, 3, 2967, 0, 64, 9999, 4}) {
             runs->TakeLightRun(size);
             runs->TakeSkyRun(size);

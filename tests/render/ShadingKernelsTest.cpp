@@ -18,6 +18,7 @@
 #include "render/World.h"
 #include "shapes/ShapeCatalogue.h"
 #include "support/SimdLevels.h"
+#include "support/TwinSamplers.h"
 
 namespace vellumo {
 namespace {
@@ -41,13 +42,9 @@ TEST(ShadingKernels, TakingSamplesInBatchesFollowsTheCursorsOneByOne) {
     for (SimdLevel level : Levels()) {
         SimdLevelScope scope(level);
         for (bool finalQuality : {false, true}) {
-            auto one = std::make_unique<LightSampler>();
-            auto batched = std::make_unique<LightSampler>();
-            one->finalQuality = batched->finalQuality = finalQuality;
-            SetRandomSeed(5);
-            one->Build({1, -2, 8}, doc);
-            SetRandomSeed(5);
-            batched->Build({1, -2, 8}, doc);
+            TwinSamplers twins(doc, finalQuality, 5);
+            LightSampler* one = twins.first.get();
+            LightSampler* batched = twins.second.get();
             // Batch sizes that cross the wrap points, from cursors left anywhere.
             const int sizes[] = {1, 7, 8, 9, 64, 29, 125, 3, 2967, 64, 5000};
             for (int size : sizes) {
