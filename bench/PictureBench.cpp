@@ -3,13 +3,22 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
 
+#include "document/CoverDocument.h"
 #include "document/Picture.h"
 #include "preview/Compose.h"
 #include "preview/ImageWriter.h"
+#include "render/LightSampler.h"
+#include "render/PixelCamera.h"
+#include "render/Random.h"
+#include "render/RenderImage.h"
+#include "render/RenderRows.h"
+#include "render/World.h"
+#include "shapes/ShapeCatalogue.h"
 
 namespace {
 
@@ -194,5 +203,42 @@ void BM_EncodePng(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EncodePng)->Unit(benchmark::kMillisecond);
+
+// The new document with its sample pictures, rendered at preview quality and composed over
+// white as "Save Image..." exports it: shaded surfaces, soft shadows and flat background,
+// which compress quite unlike noise.
+Picture RenderedExportPicture(int width, int height) {
+    CoverDocument doc(&Catalogue());
+    LightSampler sampler;
+    World world(doc, sampler);
+    SetRandomSeed(1);
+    doc.Reset();
+    doc.SelectShape(0, true, false);
+    doc.ApplyDefaultSidesIfBlank();
+    ViewFractions fractions{static_cast<float>(height) / static_cast<float>(width), 1, 1};
+    RenderImage image;
+    image.viewFractions = &fractions;
+    image.Resize(width, height);
+    const CameraView view = ComputeView(doc);
+    world.PrepareFrame();
+    RenderRows(image, world, view.eye, view.forward, {});
+    Picture render(width, height);
+    std::copy(image.buffer.begin(), image.buffer.end(), render.Row(0));
+    Picture exported;
+    BuildExportPicture(render, ComposeBackground{kBackgroundSolidColor, Color4{1, 1, 1, 1}}, exported);
+    return exported;
+}
+
+void BM_EncodeRenderedPng(benchmark::State& state) {
+    const Picture picture = RenderedExportPicture(1000, 1000);
+    std::vector<uint8_t> bytes;
+    std::string error;
+    for (auto _ : state) {
+        EncodeImage(picture, {ImageFormat::Png, false, 75}, bytes, error);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_EncodeRenderedPng)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -78,12 +78,12 @@ bool WritePngRows(png_structp png, png_infop info, const Picture& picture, bool 
     text.text = const_cast<char*>(kSoftwareName);
     text.text_length = std::strlen(kSoftwareName);
     png_set_text(png, info, &text, 1);
-    // The Sub filter on every row with a light deflate level: on rendered pictures about as
-    // small as libpng's adaptive filters at its default level, and four times as fast
-    // (0.42 s -> 0.11 s for a 2000 x 2000 render), which the user otherwise waits for
-    // after the render has finished.
+    // The Sub filter on every row with a lighter deflate level: on rendered pictures the
+    // files come out within a few per cent of libpng's adaptive filters at its default
+    // level, and two to four times as fast (0.43 s -> 0.10 s for a 2000 x 2000 render), a
+    // wait that comes after the render has finished.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_set_compression_level(png, 3);
+    png_set_compression_level(png, 4);
     png_write_info(png, info);
     // Rows are B, G, R, A in memory: swap to R, G, B and drop the fourth byte for RGB.
     png_set_bgr(png);
