@@ -10,7 +10,8 @@ namespace {
 SimdLevel DetectSimdLevel() {
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) return SimdLevel::Avx2;
+    // The AVX2 kernels also use fused multiply-add where rounding does not decide a result.
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return SimdLevel::Avx2;
 #endif
     return SimdLevel::Portable;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Which instruction set the batched ray kernels use: AVX2 when the processor has it,
-// the portable kernels otherwise. Both give bit-identical results; the choice only
+// Which instruction set the batched ray kernels use: AVX2 (with FMA) when the processor
+// has it, the portable kernels otherwise. Both give bit-identical results; the choice only
 // changes speed. Chosen once from the processor; tests may lower it to exercise the
 // portable kernels on an AVX2 machine.
 

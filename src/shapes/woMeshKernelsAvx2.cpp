@@ -1,6 +1,9 @@
-// The woMesh query kernels compiled for AVX2; used only where the processor has it
-// (SimdLevel). Every header with inline functions of external linkage is included before
-// the instruction set is switched, so no inline function shared with other files is ever
+// The woMesh query kernels compiled for AVX2 and FMA; used only where the processor has
+// both (SimdLevel). The core is built with -ffp-contract=off, so the only fused
+// multiply-adds are the ones the code asks for, in tests whose rounding decides nothing
+// (the hierarchy's box test); every triangle test rounds as the scalar code does.
+// Every header with inline functions of external linkage is included before the
+// instruction set is switched, so no inline function shared with other files is ever
 // compiled for AVX2; the kernel code itself has internal linkage, and the three entry
 // points below are this file's own.
 #include <cmath>
@@ -21,10 +24,10 @@
 #include <immintrin.h>
 
 #if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
 #else
 #pragma GCC push_options
-#pragma GCC target("avx2")
+#pragma GCC target("avx2,fma")
 #endif
 
 #define VELLUMO_SIMD_AVX2 1

@@ -487,6 +487,7 @@ inline bool BvhServes(const woMeshBvh& bvh, const Vec3& o, const Vec3& d) {
 struct SlabLanes {
     F8 ox, oy, oz;
     F8 ix, iy, iz;  // reciprocal direction
+    F8 oix, oiy, oiz;  // origin times reciprocal
     // Byte offsets within a node of the side of each axis the ray meets first and last.
     std::size_t nearX, nearY, nearZ, farX, farY, farZ;
 };
@@ -536,6 +537,9 @@ SlabLanes PrepareSlab(const Vec3& o, const Vec3& d) {
     s.ix = simd::Splat(ix);
     s.iy = simd::Splat(iy);
     s.iz = simd::Splat(iz);
+    s.oix = simd::Splat(o.x * ix);
+    s.oiy = simd::Splat(o.y * iy);
+    s.oiz = simd::Splat(o.z * iz);
     const SlabSides& sides = kSlabSides[(ix >= 0.0f ? 4 : 0) | (iy >= 0.0f ? 2 : 0) | (iz >= 0.0f ? 1 : 0)];
     s.nearX = sides.nearX;
     s.nearY = sides.nearY;
@@ -551,12 +555,21 @@ SlabLanes PrepareSlab(const Vec3& o, const Vec3& d) {
 inline uint32_t HitChildren(const woMeshBvhNode& n, const SlabLanes& s, F8 tmax, F8& tNear) {
     const char* base = reinterpret_cast<const char*>(&n);
     auto plane = [base](std::size_t offset) { return simd::Load(reinterpret_cast<const float*>(base + offset)); };
+#if defined(VELLUMO_SIMD_AVX2)
+    // (p - o) / d as p / d - o / d, one fused step per side: its rounding, like that of the
+    // plain form, moves a box side by far less than the margins.
+    auto t = [&](std::size_t offset, F8 inv, F8 oi) { return F8{_mm256_fmsub_ps(plane(offset).v, inv.v, oi.v)}; };
+    const F8 tnx = t(s.nearX, s.ix, s.oix), tfx = t(s.farX, s.ix, s.oix);
+    const F8 tny = t(s.nearY, s.iy, s.oiy), tfy = t(s.farY, s.iy, s.oiy);
+    const F8 tnz = t(s.nearZ, s.iz, s.oiz), tfz = t(s.farZ, s.iz, s.oiz);
+#else
     const F8 tnx = (plane(s.nearX) - s.ox) * s.ix;
     const F8 tfx = (plane(s.farX) - s.ox) * s.ix;
     const F8 tny = (plane(s.nearY) - s.oy) * s.iy;
     const F8 tfy = (plane(s.farY) - s.oy) * s.iy;
     const F8 tnz = (plane(s.nearZ) - s.oz) * s.iz;
     const F8 tfz = (plane(s.farZ) - s.oz) * s.iz;
+#endif
     tNear = simd::Max(simd::Max(tnx, tny), simd::Max(tnz, simd::Splat(0.0f)));
     const F8 tFar = simd::Min(simd::Min(tfx, tfy), simd::Min(tfz, tmax));
     return simd::Bits(tNear <= tFar) & n.childLanes;
