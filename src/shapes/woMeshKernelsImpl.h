@@ -639,14 +639,21 @@ bool OccludedInBvh(const woMeshLayout& layout, const woMeshBvh& bvh, const BvhRa
     const F8 one = simd::Splat(1.0f), reach = simd::Splat(kReachBound);
     int32_t pending[kBvhStackSize];
     int count = 0;
-    if (!bvh.nodes.empty()) pending[count++] = 0;
     Deferred deferred;
-    while (count > 0) {
-        const woMeshBvhNode& node = bvh.nodes[static_cast<std::size_t>(pending[--count])];
+    int32_t next = bvh.nodes.empty() ? -1 : 0;
+    while (next >= 0) {
+        const woMeshBvhNode& node = bvh.nodes[static_cast<std::size_t>(next)];
         F8 tNear;
         const uint32_t hits = HitChildren(node, slab, reach, tNear);
-        for (uint32_t inner = hits & ~node.leafLanes; inner != 0; inner &= inner - 1)
-            pending[count++] = node.child[__builtin_ctz(inner)];
+        // The walk goes on into the first inner child met, without a round trip through the
+        // stack, and keeps the others for later.
+        uint32_t inner = hits & ~node.leafLanes;
+        if (inner != 0) {
+            next = node.child[__builtin_ctz(inner)];
+            for (inner &= inner - 1; inner != 0; inner &= inner - 1) pending[count++] = node.child[__builtin_ctz(inner)];
+        } else {
+            next = count > 0 ? pending[--count] : -1;
+        }
         for (uint32_t leaves = hits & node.leafLanes; leaves != 0; leaves &= leaves - 1) {
             const std::size_t b = static_cast<std::size_t>(~node.child[__builtin_ctz(leaves)]);
             const uint32_t accepted = TestBlock<false>(seg, bvh.blocks[b], one).lanes;
@@ -898,12 +905,18 @@ uint32_t OccludedPacketInBvh(const woMeshLayout& layout, const woMeshBvh& bvh, c
     };
     Pending pending[kBvhStackSize];
     int count = 0;
-    if (!bvh.nodes.empty()) pending[count++] = {0, lanes};
     uint32_t blocked = 0;
-    while (count > 0) {
-        const Pending top = pending[--count];
+    // The walk goes on into the first inner child met, without a round trip through the
+    // stack, and keeps the others for later.
+    Pending next{bvh.nodes.empty() ? -1 : 0, lanes};
+    while (next.node >= 0) {
+        const Pending top = next;
+        next.node = -1;
         const uint32_t active = top.lanes & ~blocked;
-        if (active == 0) continue;
+        if (active == 0) {
+            if (count > 0) next = pending[--count];
+            continue;
+        }
         const woMeshBvhNode& node = bvh.nodes[static_cast<std::size_t>(top.node)];
         uint32_t childHits[8];
         PacketHitsChildren(node, p, ix, iy, iz, active, childHits);
@@ -912,7 +925,8 @@ uint32_t OccludedPacketInBvh(const woMeshLayout& layout, const woMeshBvh& bvh, c
             const uint32_t hits = childHits[k] & ~blocked;
             if (hits == 0) continue;
             if (node.child[k] >= 0) {
-                pending[count++] = {node.child[k], hits};
+                if (next.node < 0) next = {node.child[k], hits};
+                else pending[count++] = {node.child[k], hits};
                 continue;
             }
             const std::size_t b = static_cast<std::size_t>(~node.child[k]);
@@ -923,6 +937,7 @@ uint32_t OccludedPacketInBvh(const woMeshLayout& layout, const woMeshBvh& bvh, c
             }
             if ((lanes & ~blocked) == 0) return blocked;
         }
+        if (next.node < 0 && count > 0) next = pending[--count];
     }
     for (const woMeshTriangleBlock& block : bvh.unboundedBlocks) {
         const uint32_t alive = lanes & ~blocked;
