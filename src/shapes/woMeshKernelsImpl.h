@@ -650,7 +650,8 @@ bool OccludedInBvh(const woMeshLayout& layout, const woMeshBvh& bvh, const BvhRa
         uint32_t inner = hits & ~node.leafLanes;
         if (inner != 0) {
             next = node.child[__builtin_ctz(inner)];
-            for (inner &= inner - 1; inner != 0; inner &= inner - 1) pending[count++] = node.child[__builtin_ctz(inner)];
+            for (inner &= inner - 1; inner != 0; inner &= inner - 1)
+                pending[count++] = node.child[__builtin_ctz(inner)];
         } else {
             next = count > 0 ? pending[--count] : -1;
         }
