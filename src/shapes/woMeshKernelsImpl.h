@@ -909,13 +909,14 @@ uint32_t OccludedPacketInBvh(const woMeshLayout& layout, const woMeshBvh& bvh, c
     uint32_t blocked = 0;
     // The walk goes on into the first inner child met, without a round trip through the
     // stack, and keeps the others for later.
+    auto takePending = [&]() { return count > 0 ? pending[--count] : Pending{-1, 0}; };
     Pending next{bvh.nodes.empty() ? -1 : 0, lanes};
     while (next.node >= 0) {
         const Pending top = next;
         next.node = -1;
         const uint32_t active = top.lanes & ~blocked;
         if (active == 0) {
-            if (count > 0) next = pending[--count];
+            next = takePending();
             continue;
         }
         const woMeshBvhNode& node = bvh.nodes[static_cast<std::size_t>(top.node)];
@@ -938,7 +939,7 @@ uint32_t OccludedPacketInBvh(const woMeshLayout& layout, const woMeshBvh& bvh, c
             }
             if ((lanes & ~blocked) == 0) return blocked;
         }
-        if (next.node < 0 && count > 0) next = pending[--count];
+        if (next.node < 0) next = takePending();
     }
     for (const woMeshTriangleBlock& block : bvh.unboundedBlocks) {
         const uint32_t alive = lanes & ~blocked;
