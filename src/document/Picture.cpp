@@ -159,6 +159,18 @@ void Picture::SampleBicubic(float x, float y, uint8_t& b, uint8_t& g, uint8_t& r
     r = ClampToByte(sumR);
 }
 
+void Picture::PrefetchBicubic(float x, float y) const {
+    if (Empty()) return;
+    const Taps columns = MakeTaps(ReduceCoordinate(x, width_), width_);
+    const Taps rows = MakeTaps(ReduceCoordinate(y, height_), height_);
+    for (int k = 0; k < 4; ++k) {
+        const uint8_t* row = pixels_.data() + static_cast<std::size_t>(height_ - 1 - rows.index[k]) * width_ * 4;
+        // The four columns span at most two cache lines unless they wrap around.
+        __builtin_prefetch(row + static_cast<std::size_t>(columns.index[0]) * 4);
+        __builtin_prefetch(row + static_cast<std::size_t>(columns.index[3]) * 4);
+    }
+}
+
 // ---- decoding -----------------------------------------------------------------------
 
 namespace {

@@ -36,6 +36,10 @@ public:
     // pixel (integer part of x, integer part of y) (truncation toward zero); coordinates outside the picture wrap around. Each
     // channel of the weighted sum is clamped to 0..255 and truncated.
     void SampleBicubic(float x, float y, uint8_t& b, uint8_t& g, uint8_t& r) const;
+    // Starts loading the pixels SampleBicubic(x, y) will read, so that a caller with other
+    // work to do first finds them in the cache: a side picture is larger than the cache,
+    // and the read would otherwise wait on four rows of it.
+    void PrefetchBicubic(float x, float y) const;
 
     // Whether width x height pixels of 4 bytes stay within kMaxPictureBytes (and are
     // positive). Decoders ask this before allocating anything for a declared size.

@@ -16,6 +16,11 @@ Color4 SampleSide(const SideImage& side, float u, float v) {
     return {c.b * b / 255.0f, c.g * g / 255.0f, c.r * r / 255.0f, c.a};
 }
 
+void PrefetchSide(const SideImage& side, float u, float v) {
+    const Picture& p = side.picture;
+    p.PrefetchBicubic(static_cast<float>(p.Width()) * u, static_cast<float>(p.Height()) * v);
+}
+
 void AddSpecular(Color4& colour, Vec3 N, Vec3 L, Vec3 V, float light, float exponent, float factor) {
     float k = Dot(N, L);
     if (k <= 0) return;

@@ -247,13 +247,16 @@ float World::SkyLight(Vec3 P, Vec3 N) const {
         [&](const RayBatch& rays, LaneMask facing) { return CountUnblocked(rays, facing, outlook.clear); });
 }
 
-Color4 World::ShadeObject(const Ray& ray, const Hit& hit, Vec3 L, float light, float intensity) const {
+const SideImage* World::SideOf(int entry, const Hit& hit) const {
     const auto& sides = document_.sides;
+    if (entry == 0 || hit.side < 0 || static_cast<std::size_t>(hit.side) >= sides.size()) return nullptr;
+    return sides[static_cast<std::size_t>(hit.side)].get();
+}
+
+Color4 World::ShadeObject(const Ray& ray, const Hit& hit, const SideImage* side, Vec3 L, float light,
+                          float intensity) const {
     Color4 base{1, 1, 1, 1};
-    if (hit.side >= 0 && static_cast<std::size_t>(hit.side) < sides.size()) {
-        const SideImage& side = *sides[static_cast<std::size_t>(hit.side)];
-        base = side.picture.Empty() ? side.color : SampleSide(side, hit.u, hit.v);
-    }
+    if (side) base = side->picture.Empty() ? side->color : SampleSide(*side, hit.u, hit.v);
     Color4 colour = base * intensity;
     if (document_.lightEnabled && document_.specularEnabled) {
         Vec3 V = Normalize(ray.origin - hit.point);
@@ -302,6 +305,9 @@ int World::Nearest(const Ray& ray, Hit& hit) const {
 void World::Shade(const Ray& ray, const Hit& hit, int entry, Color4& colour) const {
     const Vec3 P = hit.point, N = hit.normal;
 
+    const SideImage* side = SideOf(entry, hit);
+    if (side && !side->picture.Empty()) PrefetchSide(*side, hit.u, hit.v);
+
     // 1. Direct light, sky light and ambient.
     float light = 0, sky = 0;
     Vec3 L{};
@@ -313,7 +319,7 @@ void World::Shade(const Ray& ray, const Hit& hit, int entry, Color4& colour) con
     float I = document_.lightWeight * light + document_.ambientWeight + document_.skylightWeight * sky;
 
     // 2. The floor has no colour of its own: its alpha is how much it is darkened.
-    colour = entry == 0 ? Color4{0, 0, 0, 1.0f - I} : ShadeObject(ray, hit, L, light, I);
+    colour = entry == 0 ? Color4{0, 0, 0, 1.0f - I} : ShadeObject(ray, hit, side, L, light, I);
 
     // 3. The mirror image on the floor, fading with the height of what it reflects.
     if (!entries_[entry].mirror || !document_.reflectionEnabled || !(document_.reflectionStartFactor > 0) ||

@@ -18,6 +18,7 @@ namespace vellumo {
 
 class CoverDocument;
 class LightSampler;
+class SideImage;
 struct SampleCone;
 
 class World : public ICoverNotify {
@@ -60,7 +61,10 @@ private:
     void Shade(const Ray& ray, const Hit& hit, int entry, Color4& colour) const;
     // Takes the samples shading a point takes, without tracing them.
     void TakeShadingSamples() const;
-    Color4 ShadeObject(const Ray& ray, const Hit& hit, Vec3 L, float light, float intensity) const;
+    // The side of the object a hit lies on, or null (the floor, or a surface without one).
+    const SideImage* SideOf(int entry, const Hit& hit) const;
+    Color4 ShadeObject(const Ray& ray, const Hit& hit, const SideImage* side, Vec3 L, float light,
+                       float intensity) const;
     // Whether a shading point's light or sky samples can be settled without tracing them:
     // `clear` when no object can block any of them, `allUnblocked` when besides every one
     // faces the surface.
