@@ -289,7 +289,8 @@ int World::Nearest(const Ray& ray, Hit& hit) const {
         const WorldObject* o = entries_[i].object;
         if (!o) continue;
         if (nearest < 0) {
-            if (o->Intersect(ray, hit)) nearest = i;
+            // The floor, always the first entry, is asked without a virtual call.
+            if (i == 0 ? floor_.Plane::Intersect(ray, hit) : o->Intersect(ray, hit)) nearest = i;
             else hit = Hit{};  // an object may fill some fields before it finds no hit
             continue;
         }
@@ -326,7 +327,8 @@ void World::Shade(const Ray& ray, const Hit& hit, int entry, Color4& colour) con
         ray.depth >= kMaxReflectionDepth)
         return;
     Vec3 R = ray.direction;
-    entries_[entry].object->Reflect(P, R);
+    if (entry == 0) floor_.Plane::Reflect(P, R);
+    else entries_[entry].object->Reflect(P, R);
     const Ray mirrored = MakeRay(P, R, ray.depth + 1);
     ++tTracedRays;
     Hit q;
