@@ -307,7 +307,7 @@ void World::Shade(const Ray& ray, const Hit& hit, int entry, Color4& colour) con
     const Vec3 P = hit.point, N = hit.normal;
 
     const SideImage* side = SideOf(entry, hit);
-    if (side && !side->picture.Empty()) PrefetchSide(*side, hit.u, hit.v);
+    if (side) PrefetchSide(*side, hit.u, hit.v);
 
     // 1. Direct light, sky light and ambient.
     float light = 0, sky = 0;
