@@ -7,6 +7,8 @@
 #include "render/LightSampler.h"
 #include "render/PixelCamera.h"
 #include "render/RenderImage.h"
+#include "render/ShadingKernels.h"
+#include "render/SimdLevel.h"
 #include "render/World.h"
 
 namespace vellumo {
@@ -25,13 +27,36 @@ float BorderFade(int index, int size, int B) {
     return 1.0f;
 }
 
-void RenderPixel(const World& world, const PixelCamera& camera, int x, int y, int samples, float fade, uint8_t* out) {
+// Camera rays are made a group at a time: their divisions and square roots run side by
+// side, and each ray is written well before it is traced.
+constexpr int kCameraGroup = 16;
+static_assert(kFinalSamples <= kCameraGroup, "a pixel's samples share one group");
+
+struct alignas(32) CameraGroup {
+    float x[kCameraGroup], y[kCameraGroup];
+    float dx[kCameraGroup], dy[kCameraGroup], dz[kCameraGroup];
+};
+
+// The sample positions of `pixels` pixels of row y from column x0 on, each pixel's
+// samples in order; returns how many lanes the kernel has to fill.
+int PlaceSamples(CameraGroup& group, int x0, int y, int pixels, int samples) {
+    int lane = 0;
+    for (int p = 0; p < pixels; ++p)
+        for (int s = 0; s < samples; ++s, ++lane) {
+            group.x[lane] = static_cast<float>(x0 + p) + static_cast<float>(s % 4) * 0.25f;
+            group.y[lane] = static_cast<float>(y) + static_cast<float>(s / 4) * 0.25f;
+        }
+    const int filled = (lane + 7) & ~7;
+    for (; lane < filled; ++lane) group.x[lane] = group.y[lane] = 0.0f;
+    return filled;
+}
+
+void RenderPixel(const World& world, Vec3 eye, const CameraGroup& group, int first, int samples, float fade,
+                 uint8_t* out) {
     Color4 sum;
-    for (int s = 0; s < samples; ++s) {
-        float sx = static_cast<float>(x) + static_cast<float>(s % 4) * 0.25f;
-        float sy = static_cast<float>(y) + static_cast<float>(s / 4) * 0.25f;
+    for (int s = first; s < first + samples; ++s) {
         Color4 c;
-        world.Trace(camera.PrimaryRay(sx, sy), c);
+        world.Trace(MakeRay(eye, {group.dx[s], group.dy[s], group.dz[s]}, 0), c);
         sum = sum + c;
     }
     Color4 p;
@@ -77,18 +102,28 @@ bool RenderRows(RenderImage& image, const World& world, Vec3 eye, Vec3 forward, 
 
     bool border = doc.renderBorder && request.row >= 0;
     int B = border ? std::max(w, h) * 5 / 100 : 0;
+    const auto directions = ActiveSimdLevel() == SimdLevel::Avx2 ? shadingkernels::avx2::PrimaryDirections
+                                                                  : shadingkernels::portable::PrimaryDirections;
+    const int pixelsPerGroup = std::max(1, kCameraGroup / samples);
+    CameraGroup group;
     const uint64_t raysBefore = TracedRayCounter();
     bool complete = true;
     for (int y = first; y <= last && complete; ++y) {
         float rowFade = border ? BorderFade(y, h, B) : 1.0f;
         uint8_t* out = destination + static_cast<std::size_t>(y - first) * w * 4;
-        for (int x = 0; x < w; ++x) {
-            if (request.stop && request.stop->load(std::memory_order_relaxed)) {
-                complete = false;
-                break;
+        for (int x0 = 0; x0 < w && complete; x0 += pixelsPerGroup) {
+            const int pixels = std::min(pixelsPerGroup, w - x0);
+            const int lanes = PlaceSamples(group, x0, y, pixels, samples);
+            directions(camera, group.x, group.y, lanes, group.dx, group.dy, group.dz);
+            for (int p = 0; p < pixels; ++p) {
+                if (request.stop && request.stop->load(std::memory_order_relaxed)) {
+                    complete = false;
+                    break;
+                }
+                const int x = x0 + p;
+                float fade = border ? rowFade * BorderFade(x, w, B) : 1.0f;
+                RenderPixel(world, camera.eye, group, p * samples, samples, fade, out + x * 4);
             }
-            float fade = border ? rowFade * BorderFade(x, w, B) : 1.0f;
-            RenderPixel(world, camera, x, y, samples, fade, out + x * 4);
         }
     }
     AddToTotalTracedRays(TracedRayCounter() - raysBefore);

@@ -8,6 +8,10 @@
 #include "render/RayBatch.h"
 #include "render/Vec3.h"
 
+namespace vellumo {
+struct PixelCamera;
+}
+
 namespace vellumo::shadingkernels {
 
 #define VELLUMO_SHADING_KERNELS                                                                   \
@@ -30,7 +34,11 @@ namespace vellumo::shadingkernels {
     /* The lanes among `lanes` whose rays the disc (CD::Occluded) or the panel               */ \
     /* (Screenshot::Occluded) blocks.                                                         */ \
     LaneMask DiscLanes(const RayBatch& rays, LaneMask lanes, Vec3 normal, Vec3 centre, float radius2, float hole2); \
-    LaneMask PanelLanes(const RayBatch& rays, LaneMask lanes, float width, float height);
+    LaneMask PanelLanes(const RayBatch& rays, LaneMask lanes, float width, float height);          \
+    /* The directions of camera.PrimaryRay(x[i], y[i]) for i in [0, count), count a         */ \
+    /* multiple of 8, every array aligned for eight lanes.                                    */ \
+    void PrimaryDirections(const PixelCamera& camera, const float* x, const float* y, int count, float* dx, \
+                           float* dy, float* dz);
 
 namespace portable {
 VELLUMO_SHADING_KERNELS

@@ -47,6 +47,10 @@ LaneMask DiscLanes(const RayBatch& rays, LaneMask lanes, Vec3 normal, Vec3 centr
 LaneMask PanelLanes(const RayBatch& rays, LaneMask lanes, float width, float height) {
     return PanelLanesIn(rays, lanes, width, height);
 }
+void PrimaryDirections(const PixelCamera& camera, const float* x, const float* y, int count, float* dx, float* dy,
+                       float* dz) {
+    PrimaryDirectionsIn(camera, x, y, count, dx, dy, dz);
+}
 
 }  // namespace vellumo::shadingkernels::avx2
 
@@ -80,6 +84,10 @@ LaneMask DiscLanes(const RayBatch& rays, LaneMask lanes, Vec3 normal, Vec3 centr
 }
 LaneMask PanelLanes(const RayBatch& rays, LaneMask lanes, float width, float height) {
     return portable::PanelLanes(rays, lanes, width, height);
+}
+void PrimaryDirections(const PixelCamera& camera, const float* x, const float* y, int count, float* dx, float* dy,
+                       float* dz) {
+    portable::PrimaryDirections(camera, x, y, count, dx, dy, dz);
 }
 
 }  // namespace vellumo::shadingkernels::avx2

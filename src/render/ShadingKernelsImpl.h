@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "render/PixelCamera.h"
 #include "render/Random.h"
 #include "render/Simd8.h"
 
@@ -73,6 +74,38 @@ LaneMask SkyRaysIn(const RayBatch& rays, int count, Vec3 N, float threshold) {
         facing |= static_cast<LaneMask>(simd::Bits(d > limit)) << first;
     }
     return count >= RayBatch::kCapacity ? facing : facing & ((LaneMask{1} << count) - 1);
+}
+
+// ---- camera rays -----------------------------------------------------------------------
+
+// Normalize of each lane (a zero vector stays zero).
+inline void NormalizeLanes(F8& x, F8& y, F8& z) {
+    const F8 length = simd::Sqrt(x * x + y * y + z * z);
+    const M8 degenerate = length == simd::Splat(0.0f);
+    const F8 k = simd::Splat(1.0f) / length;
+    x = simd::Select(degenerate, x, x * k);
+    y = simd::Select(degenerate, y, y * k);
+    z = simd::Select(degenerate, z, z * k);
+}
+
+void PrimaryDirectionsIn(const PixelCamera& camera, const float* x, const float* y, int count, float* dx, float* dy,
+                         float* dz) {
+    const F8 left = simd::Splat(camera.windowLeft), across = simd::Splat(camera.windowRight - camera.windowLeft);
+    const F8 top = simd::Splat(camera.windowTop), down = simd::Splat(camera.windowBottom - camera.windowTop);
+    const F8 width = simd::Splat(static_cast<float>(camera.width));
+    const F8 height = simd::Splat(static_cast<float>(camera.height));
+    const Vec3 f = camera.forward, a = camera.sideAxis, u = camera.upAxis;
+    for (int first = 0; first < count; first += simd::kLanes) {
+        const F8 s = left + across * (simd::Load(x + first) / width);
+        const F8 w = top + down * (simd::Load(y + first) / height);
+        F8 vx = (simd::Splat(f.x) + simd::Splat(a.x) * s) + simd::Splat(u.x) * w;
+        F8 vy = (simd::Splat(f.y) + simd::Splat(a.y) * s) + simd::Splat(u.y) * w;
+        F8 vz = (simd::Splat(f.z) + simd::Splat(a.z) * s) + simd::Splat(u.z) * w;
+        NormalizeLanes(vx, vy, vz);
+        simd::Store(dx + first, vx);
+        simd::Store(dy + first, vy);
+        simd::Store(dz + first, vz);
+    }
 }
 
 // ---- the disc and the panel ------------------------------------------------------------------
@@ -192,16 +225,6 @@ inline F8 DrawsAsFloat(const uint32_t* states, int stride, int offset, int first
 
 // 2 r / 32767 - 1, as the scalar code forms it.
 inline F8 SignedDraw(F8 r) { return simd::Splat(2.0f) * r / simd::Splat(32767.0f) - simd::Splat(1.0f); }
-
-// Normalize of each lane (a zero vector stays zero).
-inline void NormalizeLanes(F8& x, F8& y, F8& z) {
-    const F8 length = simd::Sqrt(x * x + y * y + z * z);
-    const M8 degenerate = length == simd::Splat(0.0f);
-    const F8 k = simd::Splat(1.0f) / length;
-    x = simd::Select(degenerate, x, x * k);
-    y = simd::Select(degenerate, y, y * k);
-    z = simd::Select(degenerate, z, z * k);
-}
 
 // The generator's state `steps` steps on, by composing the step with itself.
 uint32_t StepsOn(uint32_t seed, uint32_t steps) {

@@ -11,6 +11,7 @@
 
 #include "document/CoverDocument.h"
 #include "render/LightSampler.h"
+#include "render/PixelCamera.h"
 #include "render/Random.h"
 #include "render/RayBatch.h"
 #include "render/ShadingKernels.h"
@@ -203,6 +204,40 @@ TEST(ShadingKernels, BatchedShadowTestsAnswerAsOneRayAtATime) {
                     if ((lanes >> i & 1u) && world.InShadow(MakeRay(rays.origin, rays.Direction(i), 0)))
                         expected |= LaneMask{1} << i;
                 ASSERT_EQ(world.InShadow(rays, lanes), expected) << "shape " << shape << " trial " << trial;
+            }
+        }
+    }
+}
+
+TEST(ShadingKernels, CameraDirectionsMatchPrimaryRays) {
+    // Cameras looking down, level and up, with a wide and a narrow field, framed pictures
+    // and odd sizes; positions on and between pixels and on the far edges.
+    struct Case {
+        Vec3 eye, forward;
+        float fov;
+        int width, height;
+        ViewFractions fractions;
+    };
+    const Case cases[] = {{{6, -4, 3}, {-6, 4, -2.5f}, 20, 96, 72, {0.75f, 1, 1}},
+                          {{0, -9, 0.5f}, {0, 1, 0}, 90, 694, 498, {498.0f / 694.0f, 0.8f, 0.9f}},
+                          {{2, 2, 0.1f}, {-1, -1, 1.5f}, 47, 17, 3, {3.0f / 17.0f, 1, 1}}};
+    for (SimdLevel level : Levels()) {
+        SimdLevelScope scope(level);
+        for (const Case& c : cases) {
+            const PixelCamera camera(c.eye, c.forward, c.fov, c.width, c.height, c.fractions);
+            alignas(32) float x[32], y[32], dx[32], dy[32], dz[32];
+            for (int row = 0; row <= c.height; row += std::max(1, c.height / 5)) {
+                for (int i = 0; i < 32; ++i) {
+                    x[i] = static_cast<float>((row * 7 + i * 13) % (c.width + 1)) + static_cast<float>(i % 4) * 0.25f;
+                    y[i] = static_cast<float>(row) + static_cast<float>(i / 8) * 0.25f;
+                }
+                if (level == SimdLevel::Avx2) shadingkernels::avx2::PrimaryDirections(camera, x, y, 32, dx, dy, dz);
+                else shadingkernels::portable::PrimaryDirections(camera, x, y, 32, dx, dy, dz);
+                for (int i = 0; i < 32; ++i) {
+                    const Vec3 d = camera.PrimaryRay(x[i], y[i]).direction;
+                    ASSERT_TRUE(SameBits(dx[i], d.x) && SameBits(dy[i], d.y) && SameBits(dz[i], d.z))
+                        << Name(level) << " at (" << x[i] << ", " << y[i] << ") of " << c.width << " x " << c.height;
+                }
             }
         }
     }
