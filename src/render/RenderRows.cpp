@@ -28,13 +28,15 @@ float BorderFade(int index, int size, int B) {
 }
 
 // Camera rays are made a group at a time: their divisions and square roots run side by
-// side, and each ray is written well before it is traced.
+// side, and each ray is written well before it is traced (a ray read right after it is
+// written waits for the stores when a read spans two of them).
 constexpr int kCameraGroup = 16;
 static_assert(kFinalSamples <= kCameraGroup, "a pixel's samples share one group");
 
 struct alignas(32) CameraGroup {
     float x[kCameraGroup], y[kCameraGroup];
     float dx[kCameraGroup], dy[kCameraGroup], dz[kCameraGroup];
+    Ray rays[kCameraGroup];
 };
 
 // The sample positions of `pixels` pixels of row y from column x0 on, each pixel's
@@ -51,12 +53,15 @@ int PlaceSamples(CameraGroup& group, int x0, int y, int pixels, int samples) {
     return filled;
 }
 
-void RenderPixel(const World& world, Vec3 eye, const CameraGroup& group, int first, int samples, float fade,
-                 uint8_t* out) {
+void MakeRays(CameraGroup& group, Vec3 eye, int count) {
+    for (int i = 0; i < count; ++i) group.rays[i] = MakeRay(eye, {group.dx[i], group.dy[i], group.dz[i]}, 0);
+}
+
+void RenderPixel(const World& world, const Ray* rays, int samples, float fade, uint8_t* out) {
     Color4 sum;
-    for (int s = first; s < first + samples; ++s) {
+    for (int s = 0; s < samples; ++s) {
         Color4 c;
-        world.Trace(MakeRay(eye, {group.dx[s], group.dy[s], group.dz[s]}, 0), c);
+        world.Trace(rays[s], c);
         sum = sum + c;
     }
     Color4 p;
@@ -115,6 +120,7 @@ bool RenderRows(RenderImage& image, const World& world, Vec3 eye, Vec3 forward, 
             const int pixels = std::min(pixelsPerGroup, w - x0);
             const int lanes = PlaceSamples(group, x0, y, pixels, samples);
             directions(camera, group.x, group.y, lanes, group.dx, group.dy, group.dz);
+            MakeRays(group, camera.eye, pixels * samples);
             for (int p = 0; p < pixels; ++p) {
                 if (request.stop && request.stop->load(std::memory_order_relaxed)) {
                     complete = false;
@@ -122,7 +128,7 @@ bool RenderRows(RenderImage& image, const World& world, Vec3 eye, Vec3 forward, 
                 }
                 const int x = x0 + p;
                 float fade = border ? rowFade * BorderFade(x, w, B) : 1.0f;
-                RenderPixel(world, camera.eye, group, p * samples, samples, fade, out + x * 4);
+                RenderPixel(world, group.rays + p * samples, samples, fade, out + x * 4);
             }
         }
     }
