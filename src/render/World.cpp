@@ -253,12 +253,12 @@ const SideImage* World::SideOf(int entry, const Hit& hit) const {
     return sides[static_cast<std::size_t>(hit.side)].get();
 }
 
-Color4 World::ShadeObject(const Ray& ray, const Hit& hit, const SideImage* side, Vec3 L, float light,
-                          float intensity) const {
+Color4 World::ShadeObject(const Ray& ray, const Hit& hit, const SideImage* side, float light, float intensity) const {
     Color4 base{1, 1, 1, 1};
     if (side) base = side->picture.Empty() ? side->color : SampleSide(*side, hit.u, hit.v);
     Color4 colour = base * intensity;
     if (document_.lightEnabled && document_.specularEnabled) {
+        Vec3 L = Normalize(lightPosition_ - hit.point);
         Vec3 V = Normalize(ray.origin - hit.point);
         AddSpecular(colour, hit.normal, L, V, light, document_.specularExponent, document_.specularFactor);
     }
@@ -311,16 +311,14 @@ void World::Shade(const Ray& ray, const Hit& hit, int entry, Color4& colour) con
 
     // 1. Direct light, sky light and ambient.
     float light = 0, sky = 0;
-    Vec3 L{};
-    if (document_.lightEnabled) L = Normalize(lightPosition_ - P);
     if (!LightAndSkyTogether(P, N, light, sky)) {
-        if (document_.lightEnabled) light = DirectLight(entry, P, N, L);
+        if (document_.lightEnabled) light = DirectLight(entry, P, N, Normalize(lightPosition_ - P));
         if (document_.skylightEnabled) sky = SkyLight(P, N);
     }
     float I = document_.lightWeight * light + document_.ambientWeight + document_.skylightWeight * sky;
 
     // 2. The floor has no colour of its own: its alpha is how much it is darkened.
-    colour = entry == 0 ? Color4{0, 0, 0, 1.0f - I} : ShadeObject(ray, hit, side, L, light, I);
+    colour = entry == 0 ? Color4{0, 0, 0, 1.0f - I} : ShadeObject(ray, hit, side, light, I);
 
     // 3. The mirror image on the floor, fading with the height of what it reflects.
     if (!entries_[entry].mirror || !document_.reflectionEnabled || !(document_.reflectionStartFactor > 0) ||

@@ -63,8 +63,9 @@ private:
     void TakeShadingSamples() const;
     // The side of the object a hit lies on, or null (the floor, or a surface without one).
     const SideImage* SideOf(int entry, const Hit& hit) const;
-    Color4 ShadeObject(const Ray& ray, const Hit& hit, const SideImage* side, Vec3 L, float light,
-                       float intensity) const;
+    // The colour of a point of the object; the light's direction is only needed for the
+    // highlight, so it is worked out there.
+    Color4 ShadeObject(const Ray& ray, const Hit& hit, const SideImage* side, float light, float intensity) const;
     // Whether a shading point's light or sky samples can be settled without tracing them:
     // `clear` when no object can block any of them, `allUnblocked` when besides every one
     // faces the surface.
