@@ -265,9 +265,24 @@ void FillLightPointsIn(uint32_t& seed, Vec3 L, float radius, Vec3* out, int coun
     }
 }
 
+// When only the number of accepted candidates counts: a candidate inside the ball is
+// accepted when its normalised z lies beyond the limit either way, that is when z^2 lies
+// beyond limit^2 |v|^2. Compared with a margin far above the rounding of either form, this
+// settles all but candidates within a hair of the limit; false when some lane is that close
+// (the group is then normalised as when the table is filled).
+inline bool CountedWithoutNormalizing(F8 z, F8 dd, M8 inside, F8 limitSquared, uint32_t& accepted) {
+    const F8 zz = z * z, bound = dd * limitSquared;
+    const M8 beyond = zz > bound * simd::Splat(1.0f + 1e-5f);
+    const M8 within = zz < bound * simd::Splat(1.0f - 1e-5f);
+    if ((simd::Bits(inside) & ~simd::Bits(beyond | within)) != 0) return false;
+    accepted = simd::Bits(inside & beyond);
+    return true;
+}
+
 void FillSkyDirectionsIn(uint32_t& seed, float cosLimit, Vec3* out, int count) {
     alignas(32) uint32_t states[kDrawBlock];
     const F8 one = simd::Splat(1.0f), limit = simd::Splat(cosLimit), minusLimit = simd::Splat(-cosLimit);
+    const F8 limitSquared = simd::Splat(cosLimit * cosLimit);
     int done = 0;
     while (done < count) {
         NextStates(seed, states);
@@ -280,11 +295,15 @@ void FillSkyDirectionsIn(uint32_t& seed, float cosLimit, Vec3* out, int count) {
             F8 x = SignedDraw(DrawsAsFloat(states, 3, 2, first));
             F8 y = SignedDraw(DrawsAsFloat(states, 3, 1, first));
             F8 z = SignedDraw(DrawsAsFloat(states, 3, 0, first));
-            const M8 inside = x * x + y * y + z * z <= one;
-            NormalizeLanes(x, y, z);
-            const M8 below = z < minusLimit;
-            uint32_t accepted = simd::Bits(inside & ((z > limit) | below));
-            const uint32_t mirrored = simd::Bits(below);
+            const F8 dd = x * x + y * y + z * z;
+            const M8 inside = dd <= one;
+            uint32_t accepted = 0, mirrored = 0;
+            if (!(out == nullptr && CountedWithoutNormalizing(z, dd, inside, limitSquared, accepted))) {
+                NormalizeLanes(x, y, z);
+                const M8 below = z < minusLimit;
+                accepted = simd::Bits(inside & ((z > limit) | below));
+                mirrored = simd::Bits(below);
+            }
             if (out == nullptr) {
                 // Only where the table would be filled: the candidate that fills it.
                 const int taken = __builtin_popcount(accepted);
