@@ -38,21 +38,26 @@ void CopyLanesIn(const float* x, const float* y, const float* z, int count, floa
     }
 }
 
+// Normalize of each lane (a zero vector stays zero).
+inline void NormalizeLanes(F8& x, F8& y, F8& z) {
+    const F8 length = simd::Sqrt(x * x + y * y + z * z);
+    const M8 degenerate = length == simd::Splat(0.0f);
+    const F8 k = simd::Splat(1.0f) / length;
+    x = simd::Select(degenerate, x, x * k);
+    y = simd::Select(degenerate, y, y * k);
+    z = simd::Select(degenerate, z, z * k);
+}
+
 LaneMask LightRaysIn(RayBatch& rays, int start, int count, Vec3 P, Vec3 N) {
     const F8 px = simd::Splat(P.x), py = simd::Splat(P.y), pz = simd::Splat(P.z);
     const F8 nx = simd::Splat(N.x), ny = simd::Splat(N.y), nz = simd::Splat(N.z);
-    const F8 zero = simd::Splat(0.0f), one = simd::Splat(1.0f);
+    const F8 zero = simd::Splat(0.0f);
     LaneMask facing = 0;
     for (int first = start; first < start + count; first += simd::kLanes) {
-        const F8 ax = simd::Load(rays.dx + first) - px;
-        const F8 ay = simd::Load(rays.dy + first) - py;
-        const F8 az = simd::Load(rays.dz + first) - pz;
-        const F8 length = simd::Sqrt(ax * ax + ay * ay + az * az);
-        const M8 degenerate = length == zero;
-        const F8 k = one / length;
-        const F8 dx = simd::Select(degenerate, ax, ax * k);
-        const F8 dy = simd::Select(degenerate, ay, ay * k);
-        const F8 dz = simd::Select(degenerate, az, az * k);
+        F8 dx = simd::Load(rays.dx + first) - px;
+        F8 dy = simd::Load(rays.dy + first) - py;
+        F8 dz = simd::Load(rays.dz + first) - pz;
+        NormalizeLanes(dx, dy, dz);
         simd::Store(rays.dx + first, dx);
         simd::Store(rays.dy + first, dy);
         simd::Store(rays.dz + first, dz);
@@ -77,16 +82,6 @@ LaneMask SkyRaysIn(const RayBatch& rays, int count, Vec3 N, float threshold) {
 }
 
 // ---- camera rays -----------------------------------------------------------------------
-
-// Normalize of each lane (a zero vector stays zero).
-inline void NormalizeLanes(F8& x, F8& y, F8& z) {
-    const F8 length = simd::Sqrt(x * x + y * y + z * z);
-    const M8 degenerate = length == simd::Splat(0.0f);
-    const F8 k = simd::Splat(1.0f) / length;
-    x = simd::Select(degenerate, x, x * k);
-    y = simd::Select(degenerate, y, y * k);
-    z = simd::Select(degenerate, z, z * k);
-}
 
 void PrimaryDirectionsIn(const PixelCamera& camera, const float* x, const float* y, int count, float* dx, float* dy,
                          float* dz) {

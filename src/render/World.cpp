@@ -216,8 +216,9 @@ float UnblockedFraction(const LightSampler::Run& run, int count, Vec3 origin, bo
 
 // Soft shadow: the unblocked fraction of the light samples in front of the surface. The
 // samples are taken in the sampler's order and traced a batch at a time.
-float World::DirectLight(int entry, Vec3 P, Vec3 N, Vec3 L) const {
-    if (!document_.shadowEnabled) return entry == 0 ? 1.0f : std::clamp(Dot(N, L), 0.0f, 1.0f);
+float World::DirectLight(int entry, Vec3 P, Vec3 N) const {
+    if (!document_.shadowEnabled)
+        return entry == 0 ? 1.0f : std::clamp(Dot(N, Normalize(lightPosition_ - P)), 0.0f, 1.0f);
     const int n = sampler_.LightSamplesPerPoint();
     const Vec3 origin = P + N * kSurfaceOffset;
     const SampleOutlook outlook = LightOutlook(P, N, origin, n);
@@ -312,7 +313,7 @@ void World::Shade(const Ray& ray, const Hit& hit, int entry, Color4& colour) con
     // 1. Direct light, sky light and ambient.
     float light = 0, sky = 0;
     if (!LightAndSkyTogether(P, N, light, sky)) {
-        if (document_.lightEnabled) light = DirectLight(entry, P, N, Normalize(lightPosition_ - P));
+        if (document_.lightEnabled) light = DirectLight(entry, P, N);
         if (document_.skylightEnabled) sky = SkyLight(P, N);
     }
     float I = document_.lightWeight * light + document_.ambientWeight + document_.skylightWeight * sky;

@@ -76,7 +76,7 @@ private:
     SampleOutlook LightOutlook(Vec3 P, Vec3 N, Vec3 origin, int samples) const;
     SampleOutlook SkyOutlook(Vec3 N, Vec3 origin, int samples) const;
     bool ConeIsClear(const SampleCone& cone, Vec3 origin) const;
-    float DirectLight(int entry, Vec3 P, Vec3 N, Vec3 L) const;
+    float DirectLight(int entry, Vec3 P, Vec3 N) const;
     float SkyLight(Vec3 P, Vec3 N) const;
     // Whether a point's n light and m sky samples are traced as one batch.
     bool LightAndSkyFitTogether(int n, int m) const;
