@@ -14,15 +14,24 @@ public:
     Plane(Vec3 normal, float d) : normal_(normal), d_(d), mirror_(MirrorMatrix(normal, d)) {}
 
     bool Intersect(const Ray& ray, Hit& hit) const override {
+        float t = 0;
+        if (!Meets(ray, t)) return false;
+        Fill(ray, t, hit);
+        return true;
+    }
+
+    // Intersect in two steps: where the ray meets the plane, and the hit there.
+    bool Meets(const Ray& ray, float& t) const {
         float k = Dot(normal_, ray.direction);
         if (k > 0) return false;
-        float t = -(Dot(normal_, ray.origin) + d_) / k;
+        t = -(Dot(normal_, ray.origin) + d_) / k;
         // A ray parallel to the plane would meet it at infinity: no usable hit.
-        if (!(t >= 0) || std::isinf(t)) return false;
+        return t >= 0 && !std::isinf(t);
+    }
+    void Fill(const Ray& ray, float t, Hit& hit) const {
         hit.distance = t;
         hit.normal = normal_;
         hit.point = ray.origin + ray.direction * t;
-        return true;
     }
 
     bool Occluded(const Ray& ray) const override {

@@ -280,18 +280,19 @@ bool World::Trace(const Ray& ray, Color4& colour, Hit* hitOut) const {
     return true;
 }
 
-// Ties go to the lower entry, the floor first.
+// Ties go to the lower entry, the floor first. `hit` comes in as a fresh record.
 int World::Nearest(const Ray& ray, Hit& hit) const {
-    // The first hit is found in place and a nearer one copied over it: an array of records,
-    // one per object, would be cleared as a whole on every call, and a copy of each hit
-    // waits for the object's stores; either costs more than a ray that misses.
+    // The objects are asked first, the first hit found in place and a nearer one copied
+    // over it; the floor, entry 0, is asked last (without a virtual call) and is written
+    // over the object's hit only when it wins, ties included. Asked first, the floor's hit
+    // would be read back right after it is written whenever an object lies in front,
+    // which waits for the stores.
     int nearest = -1;
-    for (int i = 0; i < entryCount_; ++i) {
+    for (int i = 1; i < entryCount_; ++i) {
         const WorldObject* o = entries_[i].object;
         if (!o) continue;
         if (nearest < 0) {
-            // The floor, always the first entry, is asked without a virtual call.
-            if (i == 0 ? floor_.Plane::Intersect(ray, hit) : o->Intersect(ray, hit)) nearest = i;
+            if (o->Intersect(ray, hit)) nearest = i;
             else hit = Hit{};  // an object may fill some fields before it finds no hit
             continue;
         }
@@ -300,6 +301,12 @@ int World::Nearest(const Ray& ray, Hit& hit) const {
             hit = candidate;
             nearest = i;
         }
+    }
+    float t = 0;
+    if (entries_[0].object && floor_.Meets(ray, t) && (nearest < 0 || !(hit.distance < t))) {
+        if (nearest >= 0) hit = Hit{};
+        floor_.Fill(ray, t, hit);
+        nearest = 0;
     }
     return nearest;
 }

@@ -7,6 +7,7 @@
 #include "render/Plane.h"
 #include "render/Screenshot.h"
 #include "render/World.h"
+#include "support/DiscScene.h"
 #include "support/TestShapes.h"
 
 namespace vellumo {
@@ -138,6 +139,45 @@ TEST(WorldList, DestroyedWorldStopsListening) {
     auto sampler = std::make_unique<LightSampler>();
     { World world(doc, *sampler); EXPECT_EQ(doc.coverListeners.size(), 1u); }
     EXPECT_TRUE(doc.coverListeners.empty());
+}
+
+// The nearest hit decides what a pixel shows: an object strictly nearer than the floor
+// wins, the floor takes ties and everything behind it.
+TEST(WorldNearest, FloorTakesTiesAndWhatLiesBehindIt) {
+    testing::DiscScene scene;
+    scene.doc.SelectShape(1, true, false);  // the panel, standing on the floor
+    scene.AmbientOnly();
+    scene.world.PrepareFrame();
+    const Plane floor(kZAxis, 0);
+    const WorldObject& panel = *scene.doc.shapeInstance;
+    int ties = 0, panelWins = 0, floorWins = 0;
+    // Rays from in front of the panel aimed at and around its bottom edge.
+    for (int k = -300; k <= 300; ++k) {
+        const Vec3 eye{0.1f, -3.0f, 1.5f};
+        const Ray ray = MakeRay(eye, Normalize(Vec3{0.1f, 0, static_cast<float>(k) * 1e-4f} - eye), 0);
+        Hit onFloor, onPanel, hit;
+        const bool floorHit = floor.Intersect(ray, onFloor), panelHit = panel.Intersect(ray, onPanel);
+        ASSERT_TRUE(floorHit || panelHit) << k;
+        const bool panelNearer = panelHit && (!floorHit || onPanel.distance < onFloor.distance);
+        ties += floorHit && panelHit && onPanel.distance == onFloor.distance;
+        Color4 colour;
+        ASSERT_TRUE(scene.world.Trace(ray, colour, &hit));
+        if (panelNearer) {
+            ++panelWins;
+            EXPECT_EQ(hit.distance, onPanel.distance) << k;
+            EXPECT_EQ(hit.normal, (Vec3{0, -1, 0})) << k;
+            EXPECT_EQ(colour.a, 1.0f) << k;
+        } else {
+            ++floorWins;
+            EXPECT_EQ(hit.distance, onFloor.distance) << k;
+            EXPECT_EQ(hit.normal, kZAxis) << k;
+            EXPECT_EQ(hit.triangle, nullptr) << k;
+            EXPECT_EQ(hit.u, 0.0f) << k;
+        }
+    }
+    EXPECT_GT(ties, 0);
+    EXPECT_GT(panelWins, 0);
+    EXPECT_GT(floorWins, ties);
 }
 
 }  // namespace
