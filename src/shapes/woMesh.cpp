@@ -391,12 +391,12 @@ void woMesh::BuildLayout() {
 }
 
 bool woMesh::Intersect(const Ray& ray, Hit& hit) const {
+    // Most rays miss the model's box: they leave the record as it is.
+    if (MissesRoot(layout_.rootTest, ray)) return false;
     hit.segmentT = 1.0f;
     hit.u = 0.0f;
     hit.v = 0.0f;
     hit.triangle = nullptr;
-
-    if (MissesRoot(layout_.rootTest, ray)) return false;
     woMeshSegmentHit best;
     const bool found = UseAvx2() ? meshkernels::avx2::Intersect(layout_, bvh_, ray, best, kRootMetPastQuickTest)
                                  : meshkernels::portable::Intersect(layout_, bvh_, ray, best, kRootMetPastQuickTest);
