@@ -61,6 +61,8 @@ private:
     static std::vector<MeshNode> Compact(std::vector<MeshNode> nodes);
     void BuildLayout();
     void BuildBlockingSphere();
+    // Intersect for a ray that passes the quick test of the root's box.
+    __attribute__((noinline)) bool IntersectPastRoot(const Ray& ray, Hit& hit) const;
 
     const Model& model_;
     float epsilon_ = 0;
