@@ -29,7 +29,8 @@ public:
     // (x * scaleX, y * scaleY, z * scaleZ). Factors are positive.
     void Build(float scaleX, float scaleY, float scaleZ);
 
-    // Closest front-face hit strictly between the ray's origin and its far point.
+    // Closest front-face hit strictly between the ray's origin and its far point. Without
+    // one the record is left as it was or partly filled.
     bool Intersect(const Ray& ray, Hit& hit) const override;
     // Whether any front face is hit strictly between the origin and the far point.
     bool Occluded(const Ray& ray) const override;
