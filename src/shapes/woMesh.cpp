@@ -391,18 +391,13 @@ void woMesh::BuildLayout() {
 }
 
 bool woMesh::Intersect(const Ray& ray, Hit& hit) const {
-    // Most rays miss the model's box: they leave the record as it is, and the walk and the
-    // filling of the record stay out of this function, whose few instructions then need
-    // no stack frame.
+    // Most rays miss the model's box: the walk and the filling of the record stay out of
+    // this function, whose few instructions then need no stack frame.
     if (MissesRoot(layout_.rootTest, ray)) return false;
     return IntersectPastRoot(ray, hit);
 }
 
 bool woMesh::IntersectPastRoot(const Ray& ray, Hit& hit) const {
-    hit.segmentT = 1.0f;
-    hit.u = 0.0f;
-    hit.v = 0.0f;
-    hit.triangle = nullptr;
     woMeshSegmentHit best;
     const bool found = UseAvx2() ? meshkernels::avx2::Intersect(layout_, bvh_, ray, best, kRootMetPastQuickTest)
                                  : meshkernels::portable::Intersect(layout_, bvh_, ray, best, kRootMetPastQuickTest);

@@ -30,7 +30,7 @@ public:
     void Build(float scaleX, float scaleY, float scaleZ);
 
     // Closest front-face hit strictly between the ray's origin and its far point. Without
-    // one the record is left as it was or partly filled.
+    // one the record is left as it was.
     bool Intersect(const Ray& ray, Hit& hit) const override;
     // Whether any front face is hit strictly between the origin and the far point.
     bool Occluded(const Ray& ray) const override;
