@@ -33,11 +33,16 @@ float BorderFade(int index, int size, int B) {
 constexpr int kCameraGroup = 16;
 static_assert(kFinalSamples <= kCameraGroup, "a pixel's samples share one group");
 
+// The rays of a group also meet the objects together: they share the eye, and a walk of
+// eight neighbouring rays at once visits each box of a mesh once for all of them.
 struct alignas(32) CameraGroup {
     float x[kCameraGroup], y[kCameraGroup];
-    float dx[kCameraGroup], dy[kCameraGroup], dz[kCameraGroup];
+    RayBatch directions;  // the eye and the rays' directions
     Ray rays[kCameraGroup];
+    Hit hits[kCameraGroup];
+    int nearest[kCameraGroup];
 };
+static_assert(kCameraGroup <= RayBatch::kCapacity, "a group fits one batch");
 
 // The sample positions of `pixels` pixels of row y from column x0 on, each pixel's
 // samples in order; returns how many lanes the kernel has to fill.
@@ -54,14 +59,15 @@ int PlaceSamples(CameraGroup& group, int x0, int y, int pixels, int samples) {
 }
 
 void MakeRays(CameraGroup& group, Vec3 eye, int count) {
-    for (int i = 0; i < count; ++i) group.rays[i] = MakeRay(eye, {group.dx[i], group.dy[i], group.dz[i]}, 0);
+    group.directions.origin = eye;
+    for (int i = 0; i < count; ++i) group.rays[i] = MakeRay(eye, group.directions.Direction(i), 0);
 }
 
-void RenderPixel(const World& world, const Ray* rays, int samples, float fade, uint8_t* out) {
+void RenderPixel(const World& world, const CameraGroup& group, int first, int samples, float fade, uint8_t* out) {
     Color4 sum;
-    for (int s = 0; s < samples; ++s) {
+    for (int s = first; s < first + samples; ++s) {
         Color4 c;
-        world.Trace(rays[s], c);
+        world.TraceFound(group.rays[s], group.hits[s], group.nearest[s], c);
         sum = sum + c;
     }
     Color4 p;
@@ -119,8 +125,9 @@ bool RenderRows(RenderImage& image, const World& world, Vec3 eye, Vec3 forward, 
         for (int x0 = 0; x0 < w && complete; x0 += pixelsPerGroup) {
             const int pixels = std::min(pixelsPerGroup, w - x0);
             const int lanes = PlaceSamples(group, x0, y, pixels, samples);
-            directions(camera, group.x, group.y, lanes, group.dx, group.dy, group.dz);
+            directions(camera, group.x, group.y, lanes, group.directions.dx, group.directions.dy, group.directions.dz);
             MakeRays(group, camera.eye, pixels * samples);
+            world.NearestOfBatch(group.directions, group.rays, pixels * samples, group.hits, group.nearest);
             for (int p = 0; p < pixels; ++p) {
                 if (request.stop && request.stop->load(std::memory_order_relaxed)) {
                     complete = false;
@@ -128,7 +135,7 @@ bool RenderRows(RenderImage& image, const World& world, Vec3 eye, Vec3 forward, 
                 }
                 const int x = x0 + p;
                 float fade = border ? rowFade * BorderFade(x, w, B) : 1.0f;
-                RenderPixel(world, group.rays + p * samples, samples, fade, out + x * 4);
+                RenderPixel(world, group, p * samples, samples, fade, out + x * 4);
             }
         }
     }

@@ -268,15 +268,20 @@ Color4 World::ShadeObject(const Ray& ray, const Hit& hit, const SideImage* side,
 }
 
 bool World::Trace(const Ray& ray, Color4& colour, Hit* hitOut) const {
-    ++tTracedRays;
     Hit hit;
     const int nearest = Nearest(ray, hit);
+    if (!TraceFound(ray, hit, nearest, colour)) return false;
+    if (hitOut) *hitOut = hit;
+    return true;
+}
+
+bool World::TraceFound(const Ray& ray, const Hit& hit, int nearest, Color4& colour) const {
+    ++tTracedRays;
     if (nearest < 0) {
         colour = {0, 0, 0, 0};
         return false;
     }
     Shade(ray, hit, nearest, colour);
-    if (hitOut) *hitOut = hit;
     return true;
 }
 
@@ -302,13 +307,59 @@ int World::Nearest(const Ray& ray, Hit& hit) const {
             nearest = i;
         }
     }
+    MeetFloor(ray, hit, nearest);
+    return nearest;
+}
+
+void World::MeetFloor(const Ray& ray, Hit& hit, int& nearest) const {
     float t = 0;
     if (entries_[0].object && floor_.Meets(ray, t) && (nearest < 0 || !(hit.distance < t))) {
         if (nearest >= 0) hit = Hit{};
         floor_.Fill(ray, t, hit);
         nearest = 0;
     }
-    return nearest;
+}
+
+namespace {
+
+// A mesh is asked directly, without the virtual calls of its shape.
+LaneMask IntersectLanesOf(const WorldObject& o, const RayBatch& batch, int count, Hit* hits) {
+    const woMesh* mesh = o.TriangleMesh();
+    return mesh ? mesh->woMesh::IntersectLanes(batch, count, hits) : o.IntersectLanes(batch, count, hits);
+}
+
+}  // namespace
+
+// Nearest lane by lane, each object asked for all rays at once.
+void World::NearestOfBatch(const RayBatch& batch, const Ray* rays, int count, Hit* hits, int* nearest) const {
+    for (int lane = 0; lane < count; ++lane) nearest[lane] = -1;
+    bool asked = false;
+    for (int i = 1; i < entryCount_; ++i) {
+        const WorldObject* o = entries_[i].object;
+        if (!o) continue;
+        if (!asked) {
+            asked = true;
+            const LaneMask found = IntersectLanesOf(*o, batch, count, hits);
+            for (int lane = 0; lane < count; ++lane) {
+                if ((found >> lane) & 1u) nearest[lane] = i;
+                else hits[lane] = Hit{};  // an object may fill some fields before it finds no hit
+            }
+            continue;
+        }
+        Hit candidates[RayBatch::kCapacity];
+        const LaneMask found = IntersectLanesOf(*o, batch, count, candidates);
+        for (LaneMask rest = found; rest != 0; rest &= rest - 1) {
+            const int lane = __builtin_ctzll(rest);
+            if (nearest[lane] < 0 || candidates[lane].distance < hits[lane].distance) {
+                hits[lane] = candidates[lane];
+                nearest[lane] = i;
+            }
+        }
+    }
+    for (int lane = 0; lane < count; ++lane) {
+        if (!asked) hits[lane] = Hit{};
+        MeetFloor(rays[lane], hits[lane], nearest[lane]);
+    }
 }
 
 void World::Shade(const Ray& ray, const Hit& hit, int entry, Color4& colour) const {

@@ -42,6 +42,12 @@ public:
 
     // Shades one ray; false (and a transparent black colour) when nothing is hit.
     bool Trace(const Ray& ray, Color4& colour, Hit* hit = nullptr) const;
+    // The nearest hits of rays that share their origin (camera rays), found for all of
+    // them at once: rays[lane] is MakeRay(batch.origin, direction of that lane, 0), for
+    // lanes [0, count). nearest[lane] and hits[lane] as Trace finds them.
+    void NearestOfBatch(const RayBatch& batch, const Ray* rays, int count, Hit* hits, int* nearest) const;
+    // Trace for a ray whose nearest hit NearestOfBatch found.
+    bool TraceFound(const Ray& ray, const Hit& hit, int nearest, Color4& colour) const;
 
     // Whether any object except the floor blocks the ray.
     bool InShadow(const Ray& ray) const;
@@ -57,6 +63,8 @@ public:
 private:
     // The entry of the nearest object the ray hits and the hit, or -1.
     int Nearest(const Ray& ray, Hit& hit) const;
+    // The floor, asked after the objects: takes the hit when it is nearer or ties.
+    void MeetFloor(const Ray& ray, Hit& hit, int& nearest) const;
     // The colour of a hit: lighting, the surface and the mirror image.
     void Shade(const Ray& ray, const Hit& hit, int entry, Color4& colour) const;
     // Takes the samples shading a point takes, without tracing them.

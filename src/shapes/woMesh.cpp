@@ -402,6 +402,11 @@ bool woMesh::IntersectPastRoot(const Ray& ray, Hit& hit) const {
     const bool found = UseAvx2() ? meshkernels::avx2::Intersect(layout_, bvh_, ray, best, kRootMetPastQuickTest)
                                  : meshkernels::portable::Intersect(layout_, bvh_, ray, best, kRootMetPastQuickTest);
     if (!found) return false;
+    FillHit(ray, best, hit);
+    return true;
+}
+
+void woMesh::FillHit(const Ray& ray, const woMeshSegmentHit& best, Hit& hit) const {
     const MeshTriangle* nearest = &triangles_[best.triangle];
     const Vec3 segment = ray.farPoint - ray.origin;
     hit.segmentT = best.t;
@@ -414,7 +419,6 @@ bool woMesh::IntersectPastRoot(const Ray& ray, Hit& hit) const {
     hit.u = nearest->t1.u + best.weight0 * nearest->dt0.u + best.weight2 * nearest->dt2.u;
     hit.v = nearest->t1.v + best.weight0 * nearest->dt0.v + best.weight2 * nearest->dt2.v;
     hit.normal = Normalize(nearest->n1 + nearest->dn0 * best.weight0 + nearest->dn2 * best.weight2);
-    return true;
 }
 
 bool woMesh::Occluded(const Ray& ray) const {
@@ -425,6 +429,22 @@ bool woMesh::Occluded(const Ray& ray) const {
 LaneMask woMesh::OccludedLanes(const RayBatch& rays, LaneMask lanes) const {
     return UseAvx2() ? meshkernels::avx2::OccludedLanes(layout_, bvh_, rays, lanes)
                      : meshkernels::portable::OccludedLanes(layout_, bvh_, rays, lanes);
+}
+
+LaneMask woMesh::IntersectLanes(const RayBatch& rays, int count, Hit* hits) const {
+    LaneMask found = 0;
+    for (int first = 0; first < count; first += meshkernels::kLanesPerWalk) {
+        const int lanes = std::min(meshkernels::kLanesPerWalk, count - first);
+        woMeshSegmentHit best[meshkernels::kLanesPerWalk];
+        const uint32_t hit = UseAvx2() ? meshkernels::avx2::IntersectLanes(layout_, bvh_, rays, first, lanes, best)
+                                       : meshkernels::portable::IntersectLanes(layout_, bvh_, rays, first, lanes, best);
+        for (uint32_t rest = hit; rest != 0; rest &= rest - 1) {
+            const int lane = __builtin_ctz(rest);
+            FillHit(MakeRay(rays.origin, rays.Direction(first + lane), 0), best[lane], hits[first + lane]);
+        }
+        found |= static_cast<LaneMask>(hit) << first;
+    }
+    return found;
 }
 
 }  // namespace vellumo

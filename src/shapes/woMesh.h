@@ -21,6 +21,8 @@
 
 namespace vellumo {
 
+struct woMeshSegmentHit;
+
 class woMesh final : public WorldObject {
 public:
     explicit woMesh(const Model& model);
@@ -40,6 +42,11 @@ public:
     // shading point): the lanes among `lanes` whose rays are blocked, each exactly as
     // Occluded(MakeRay(rays.origin, direction, 0)) answers.
     LaneMask OccludedLanes(const RayBatch& rays, LaneMask lanes) const override;
+    // Intersect for the rays of lanes [0, count) of a batch (camera rays, which share the
+    // eye), walked eight at a time: the lanes with a hit, each hit filled in hits[lane]
+    // exactly as Intersect(MakeRay(rays.origin, direction, 0)) fills it. The records of
+    // the other lanes are left as they were.
+    LaneMask IntersectLanes(const RayBatch& rays, int count, Hit* hits) const override;
     // Around the boxes of both the tree's root and the hierarchy: a blocking hit is only
     // accepted for a ray that meets one of them.
     bool BlockingSphere(Vec3& centre, float& radius) const override;
@@ -64,6 +71,8 @@ private:
     void BuildBlockingSphere();
     // Intersect for a ray that passes the quick test of the root's box.
     __attribute__((noinline)) bool IntersectPastRoot(const Ray& ray, Hit& hit) const;
+    // The record of a closest hit the kernels found.
+    void FillHit(const Ray& ray, const woMeshSegmentHit& best, Hit& hit) const;
 
     const Model& model_;
     float epsilon_ = 0;

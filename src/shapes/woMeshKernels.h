@@ -24,6 +24,9 @@ struct woMeshSegmentHit {
 
 namespace meshkernels {
 
+// The rays a closest-hit walk takes at once.
+inline constexpr int kLanesPerWalk = 8;
+
 // One build of the kernels; both answer identically.
 // rootMet: the caller has found that the ray meets the tree's root box.
 #define VELLUMO_MESH_KERNELS                                                                             \
@@ -31,7 +34,11 @@ namespace meshkernels {
     bool Intersect(const woMeshLayout& layout, const woMeshBvh& bvh, const Ray& ray, woMeshSegmentHit& hit, \
                    bool rootMet);                                                                         \
     /* The lanes among `lanes` whose rays some triangle blocks. */                                       \
-    LaneMask OccludedLanes(const woMeshLayout& layout, const woMeshBvh& bvh, const RayBatch& rays, LaneMask lanes);
+    LaneMask OccludedLanes(const woMeshLayout& layout, const woMeshBvh& bvh, const RayBatch& rays, LaneMask lanes); \
+    /* Intersect for the rays of lanes first + [0, count) of a batch, count <= kLanesPerWalk: */ \
+    /* bit i set when lane first + i has a hit, found in hits[i]. */                                \
+    uint32_t IntersectLanes(const woMeshLayout& layout, const woMeshBvh& bvh, const RayBatch& rays, int first, \
+                            int count, woMeshSegmentHit* hits);
 
 namespace portable {
 VELLUMO_MESH_KERNELS

@@ -4,7 +4,7 @@
 // (the hierarchy's box test); every triangle test rounds as the scalar code does.
 // Every header with inline functions of external linkage is included before the
 // instruction set is switched, so no inline function shared with other files is ever
-// compiled for AVX2; the kernel code itself has internal linkage, and the three entry
+// compiled for AVX2; the kernel code itself has internal linkage, and the four entry
 // points below are this file's own.
 #include <cmath>
 #include <cstddef>
@@ -48,6 +48,10 @@ bool Intersect(const woMeshLayout& layout, const woMeshBvh& bvh, const Ray& ray,
 LaneMask OccludedLanes(const woMeshLayout& layout, const woMeshBvh& bvh, const RayBatch& rays, LaneMask lanes) {
     return OccludedBatch(layout, bvh, rays, lanes);
 }
+uint32_t IntersectLanes(const woMeshLayout& layout, const woMeshBvh& bvh, const RayBatch& rays, int first, int count,
+                        woMeshSegmentHit* hits) {
+    return IntersectGroup(layout, bvh, rays, first, count, hits);
+}
 
 }  // namespace avx2
 
@@ -74,6 +78,10 @@ bool Intersect(const woMeshLayout& layout, const woMeshBvh& bvh, const Ray& ray,
 }
 LaneMask OccludedLanes(const woMeshLayout& layout, const woMeshBvh& bvh, const RayBatch& rays, LaneMask lanes) {
     return portable::OccludedLanes(layout, bvh, rays, lanes);
+}
+uint32_t IntersectLanes(const woMeshLayout& layout, const woMeshBvh& bvh, const RayBatch& rays, int first, int count,
+                        woMeshSegmentHit* hits) {
+    return portable::IntersectLanes(layout, bvh, rays, first, count, hits);
 }
 
 }  // namespace avx2

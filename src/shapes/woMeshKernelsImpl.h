@@ -1159,5 +1159,240 @@ LaneMask OccludedBatch(const woMeshLayout& layout, const woMeshBvh& bvh, const R
     return blocked;
 }
 
+// ---- closest hits of rays from one origin ----------------------------------------------
+
+// The nearest counting hit of each lane of a packet walk so far, and whether another
+// triangle ties with it there (the tree's walk order then decides, so that lane's ray is
+// walked again on its own).
+struct PacketNearest {
+    alignas(32) float limit[8];  // a hit counts below this: 1, then just above the lane's nearest t
+    alignas(32) float cull[8];   // boxes entered beyond this hold nothing nearer
+    alignas(32) float t[8];
+    float w0[8], w2[8], px[8], py[8], pz[8];
+    uint32_t triangle[8];
+    uint32_t found = 0, tie = 0;
+
+    PacketNearest() {
+        for (int lane = 0; lane < 8; ++lane) {
+            limit[lane] = 1.0f;
+            cull[lane] = kReachBound;
+            t[lane] = 1.0f;
+        }
+    }
+};
+
+// HitTriangle of triangle j of the block (numerator num) for the rays of `alive`, with
+// 0 < t < each lane's limit: the accepting lanes and their values, computed as TestBlock
+// computes them.
+__attribute__((always_inline)) inline uint32_t TriangleHitsPacket(const woMeshTriangleBlock& b, int j, float num,
+                                                                   const LanePacket& p, uint32_t alive, F8 limit,
+                                                                   BlockHits& h) {
+    const F8 zero = simd::Splat(0.0f), one = simd::Splat(1.0f);
+    const F8 den = simd::Splat(&b.nx[j]) * p.sx + simd::Splat(&b.ny[j]) * p.sy + simd::Splat(&b.nz[j]) * p.sz;
+    M8 m = simd::MaskFromBits(alive) & (den < zero);
+    if (!simd::Any(m)) return 0;
+    const F8 t = simd::Splat(num) / den;
+    m = m & (t > zero) & (t < limit);
+    if (!simd::Any(m)) return 0;
+    const F8 bx = simd::Splat(&b.bx[j]), by = simd::Splat(&b.by[j]), bz = simd::Splat(&b.bz[j]);
+    const F8 px = p.ox + p.sx * t, py = p.oy + p.sy * t, pz = p.oz + p.sz * t;
+    const F8 wx = px - bx, wy = py - by, wz = pz - bz;
+    const F8 a = wx * simd::Splat(&b.e2x[j]) + wy * simd::Splat(&b.e2y[j]) + wz * simd::Splat(&b.e2z[j]);
+    const F8 bb = wx * simd::Splat(&b.e0x[j]) + wy * simd::Splat(&b.e0y[j]) + wz * simd::Splat(&b.e0z[j]);
+    const F8 c02 = simd::Splat(&b.c02[j]);
+    const F8 w0 = c02 * a - simd::Splat(&b.c22[j]) * bb;
+    m = m & (w0 >= zero) & (w0 <= one);
+    const F8 w2 = c02 * bb - simd::Splat(&b.c00[j]) * a;
+    m = m & (w2 >= zero) & (w0 + w2 <= one);
+    h.t = t;
+    h.w0 = w0;
+    h.w2 = w2;
+    h.px = px;
+    h.py = py;
+    h.pz = pz;
+    return simd::Bits(m);
+}
+
+// The hits of one triangle into the lanes' nearest, by the rules of the single ray's walk.
+void TakeTriangleHits(PacketNearest& n, uint32_t accepted, const BlockHits& h, uint32_t triangle) {
+    alignas(32) float t[8], w0[8], w2[8], px[8], py[8], pz[8];
+    simd::Store(t, h.t);
+    simd::Store(w0, h.w0);
+    simd::Store(w2, h.w2);
+    simd::Store(px, h.px);
+    simd::Store(py, h.py);
+    simd::Store(pz, h.pz);
+    for (; accepted != 0; accepted &= accepted - 1) {
+        const int lane = __builtin_ctz(accepted);
+        const uint32_t bit = 1u << lane;
+        if ((n.found & bit) != 0 && t[lane] == n.t[lane]) {
+            n.tie |= bit;
+            continue;
+        }
+        if ((n.found & bit) != 0 && !(t[lane] < n.t[lane])) continue;
+        n.found |= bit;
+        n.tie &= ~bit;
+        n.t[lane] = t[lane];
+        n.w0[lane] = w0[lane];
+        n.w2[lane] = w2[lane];
+        n.px[lane] = px[lane];
+        n.py[lane] = py[lane];
+        n.pz[lane] = pz[lane];
+        n.triangle[lane] = triangle;
+        n.limit[lane] = NextFloatUp(t[lane]);
+        n.cull[lane] = t[lane] * 100.0f * 1.0001f + 1e-3f;
+    }
+}
+
+// The block's triangles for the rays of `alive`; imprecise ones count only where the tree
+// would have tested them.
+void TakeBlockHits(const woMeshLayout& layout, const woMeshBvh& bvh, const woMeshTriangleBlock& block,
+                   uint32_t imprecise, const LanePacket& p, uint32_t alive, const RayBatch& rays, int first,
+                   PacketNearest& n) {
+    const F8 num = Numerators(block, p.ox, p.oy, p.oz);
+    uint32_t candidates = simd::Bits(num < simd::Splat(0.0f));
+    if (candidates == 0) return;
+    alignas(32) float nums[8];
+    simd::Store(nums, num);
+    for (; candidates != 0; candidates &= candidates - 1) {
+        const int j = __builtin_ctz(candidates);
+        BlockHits h;
+        uint32_t accepted = TriangleHitsPacket(block, j, nums[j], p, alive, simd::Load(n.limit), h);
+        if (accepted == 0) continue;
+        if (((imprecise >> j) & 1u) != 0) {
+            for (uint32_t rest = accepted; rest != 0; rest &= rest - 1) {
+                const int lane = __builtin_ctz(rest);
+                const Ray ray = MakeRay(rays.origin, rays.Direction(first + lane), 0);
+                if (!ReachedInTree(layout, bvh, block.triangle[j], ray)) accepted &= ~(1u << lane);
+            }
+            if (accepted == 0) continue;
+        }
+        TakeTriangleHits(n, accepted, h, block.triangle[j]);
+    }
+}
+
+// The lanes among `active` whose rays meet child k of a node before their cull distance,
+// and the nearest entry distance among them.
+inline uint32_t PacketEntersChild(const woMeshBvhNode& nd, int k, const LanePacket& p, F8 ix, F8 iy, F8 iz, F8 cull,
+                                  uint32_t active, float& nearest) {
+    const Vec3& o = p.origin;
+    const F8 x0 = simd::Splat(nd.lo[0][k] - o.x) * ix, x1 = simd::Splat(nd.hi[0][k] - o.x) * ix;
+    const F8 y0 = simd::Splat(nd.lo[1][k] - o.y) * iy, y1 = simd::Splat(nd.hi[1][k] - o.y) * iy;
+    const F8 z0 = simd::Splat(nd.lo[2][k] - o.z) * iz, z1 = simd::Splat(nd.hi[2][k] - o.z) * iz;
+    const F8 tNear = simd::Max(simd::Max(simd::Min(x0, x1), simd::Min(y0, y1)), simd::Max(simd::Min(z0, z1), simd::Splat(0.0f)));
+    const F8 tFar = simd::Min(simd::Min(simd::Max(x0, x1), simd::Max(y0, y1)), simd::Min(simd::Max(z0, z1), cull));
+    const uint32_t lanes = active & simd::Bits(tNear <= tFar);
+    if (lanes == 0) return 0;
+    alignas(32) float entry[8];
+    simd::Store(entry, tNear);
+    nearest = entry[__builtin_ctz(lanes)];
+    for (uint32_t rest = lanes & (lanes - 1); rest != 0; rest &= rest - 1)
+        nearest = std::min(nearest, entry[__builtin_ctz(rest)]);
+    return lanes;
+}
+
+// The hierarchy's closest-hit walk for eight rays of one origin at once (the lanes of
+// `lanes`, rays rays.Direction(first + lane)). Like the single ray's walk it tests leaves
+// nearest first and enters the nearest inner node first, so that hits found early cull
+// the boxes behind them, lane by lane.
+void IntersectPacketInBvh(const woMeshLayout& layout, const woMeshBvh& bvh, const LanePacket& p, F8 ix, F8 iy,
+                          F8 iz, uint32_t lanes, const RayBatch& rays, int first, PacketNearest& n) {
+    struct Pending {
+        int32_t node;
+        uint32_t lanes;
+        float tNear;  // the nearest entry among the lanes
+    };
+    Pending pending[kBvhStackSize];
+    int count = 0;
+    if (!bvh.nodes.empty()) pending[count++] = {0, lanes, 0.0f};
+    while (count > 0) {
+        const Pending top = pending[--count];
+        // Lanes whose nearest hit lies before every lane's entry into the box are done here.
+        const uint32_t active = top.lanes & ~simd::Bits(simd::Splat(top.tNear) > simd::Load(n.cull));
+        if (active == 0) continue;
+        const woMeshBvhNode& node = bvh.nodes[static_cast<std::size_t>(top.node)];
+        const F8 cull = simd::Load(n.cull);
+        Pending leaves[8];
+        int leafCount = 0;
+        const int firstPushed = count;
+        for (uint32_t slots = node.childLanes; slots != 0; slots &= slots - 1) {
+            const int k = __builtin_ctz(slots);
+            float nearest = 0;
+            const uint32_t entered = PacketEntersChild(node, k, p, ix, iy, iz, cull, active, nearest);
+            if (entered == 0) continue;
+            // Inner nodes pushed the farthest first; leaves kept nearest first.
+            Pending* list = node.child[k] >= 0 ? pending : leaves;
+            int at = node.child[k] >= 0 ? count++ : leafCount++;
+            const int bottom = node.child[k] >= 0 ? firstPushed : 0;
+            const bool nearestLast = node.child[k] >= 0;
+            for (; at > bottom && (nearestLast ? list[at - 1].tNear < nearest : list[at - 1].tNear > nearest); --at)
+                list[at] = list[at - 1];
+            list[at] = {node.child[k], entered, nearest};
+        }
+        for (int i = 0; i < leafCount; ++i) {
+            const uint32_t alive = leaves[i].lanes & ~simd::Bits(simd::Splat(leaves[i].tNear) > simd::Load(n.cull));
+            if (alive == 0) continue;
+            const std::size_t b = static_cast<std::size_t>(~leaves[i].node);
+            TakeBlockHits(layout, bvh, bvh.blocks[b], bvh.impreciseLanes[b], p, alive, rays, first, n);
+        }
+    }
+    for (const woMeshTriangleBlock& block : bvh.unboundedBlocks)
+        TakeBlockHits(layout, bvh, block, simd::kAllLanes, p, lanes, rays, first, n);
+}
+
+// Closest hits of the rays of lanes first + [0, count) of a batch (count at most eight),
+// each as IntersectRay answers MakeRay(rays.origin, direction, 0): bit i set when lane
+// first + i has a hit, found in hits[i].
+uint32_t IntersectGroup(const woMeshLayout& layout, const woMeshBvh& bvh, const RayBatch& rays, int first, int count,
+                        woMeshSegmentHit* hits) {
+    if (layout.nodes.empty()) return 0;
+    const Vec3 o = rays.origin;
+    // Fewer than eight rays, or rays that do not start a group of eight of the batch, are
+    // taken from a copy with harmless lanes after their end.
+    RayBatch copy;
+    const RayBatch* group = &rays;
+    int lane0 = first;
+    if (count < simd::kLanes || first % simd::kLanes != 0) {
+        copy.origin = o;
+        for (int i = 0; i < simd::kLanes; ++i) copy.Set(i, i < count ? rays.Direction(first + i) : Vec3{});
+        group = &copy;
+        lane0 = 0;
+    }
+    const uint32_t lanes = (1u << count) - 1;
+    const F8 dx = simd::Load(group->dx + lane0), dy = simd::Load(group->dy + lane0), dz = simd::Load(group->dz + lane0);
+    const F8 dd = dx * dx + dy * dy + dz * dz;
+    const uint32_t served = BvhServes(bvh, o, kZAxis) ? lanes & simd::Bits((dd >= simd::Splat(0.98f)) & (dd <= simd::Splat(1.02f))) : 0;
+    uint32_t found = 0;
+    // Rays the hierarchy's argument does not cover take the tree walk.
+    for (uint32_t other = lanes & ~served; other != 0; other &= other - 1) {
+        const int i = __builtin_ctz(other);
+        if (IntersectRay(layout, bvh, MakeRay(o, rays.Direction(first + i), 0), hits[i], false)) found |= 1u << i;
+    }
+    // Most camera rays pass by the model: a division-free test of its box settles them.
+    const uint32_t walk = served & RaysReachingBox(PrepareBoxFromOrigin(bvh.lo, bvh.hi, o), dx, dy, dz);
+    if (walk == 0) return found;
+    const LanePacket packet = PreparePacket(*group, lane0);
+    const F8 ix = Reciprocals(packet.dx), iy = Reciprocals(packet.dy), iz = Reciprocals(packet.dz);
+    PacketNearest nearest;
+    IntersectPacketInBvh(layout, bvh, packet, ix, iy, iz, walk, *group, lane0, nearest);
+    for (uint32_t rest = walk; rest != 0; rest &= rest - 1) {
+        const int lane = __builtin_ctz(rest);
+        const uint32_t bit = 1u << lane;
+        woMeshSegmentHit& hit = hits[lane];
+        if ((nearest.tie & bit) != 0) {
+            if (IntersectRay(layout, bvh, MakeRay(o, rays.Direction(first + lane), 0), hit, false)) found |= bit;
+            continue;
+        }
+        if ((nearest.found & bit) == 0) continue;
+        hit.t = nearest.t[lane];
+        hit.weight0 = nearest.w0[lane];
+        hit.weight2 = nearest.w2[lane];
+        hit.point = {nearest.px[lane], nearest.py[lane], nearest.pz[lane]};
+        hit.triangle = nearest.triangle[lane];
+        found |= bit;
+    }
+    return found;
+}
+
 }  // namespace
 }  // namespace vellumo

@@ -29,6 +29,10 @@ bool Intersect(const woMeshLayout& layout, const woMeshBvh& bvh, const Ray& ray,
 LaneMask OccludedLanes(const woMeshLayout& layout, const woMeshBvh& bvh, const RayBatch& rays, LaneMask lanes) {
     return OccludedBatch(layout, bvh, rays, lanes);
 }
+uint32_t IntersectLanes(const woMeshLayout& layout, const woMeshBvh& bvh, const RayBatch& rays, int first, int count,
+                        woMeshSegmentHit* hits) {
+    return IntersectGroup(layout, bvh, rays, first, count, hits);
+}
 
 }  // namespace portable
 

@@ -95,6 +95,12 @@ bool ReferenceIntersect(const woMesh& mesh, const Ray& ray, Hit& hit) {
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 bool SameBits(Vec3 a, Vec3 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
 
+bool SameHit(const Hit& a, const Hit& b) {
+    return a.triangle == b.triangle && SameBits(a.distance, b.distance) && SameBits(a.segmentT, b.segmentT) &&
+           SameBits(a.point, b.point) && SameBits(a.normal, b.normal) && SameBits(a.u, b.u) && SameBits(a.v, b.v) &&
+           SameBits(a.weight0, b.weight0) && SameBits(a.weight2, b.weight2) && a.side == b.side;
+}
+
 // ---- rays ---------------------------------------------------------------------------------
 
 // Rays that probe what a fast path could get wrong: origins around, on and inside the
@@ -159,12 +165,7 @@ void ExpectSameAnswers(const woMesh& mesh, const std::vector<Ray>& rays, const s
             continue;
         }
         if (!fastHit) continue;
-        const bool same = fast.triangle == reference.triangle && SameBits(fast.distance, reference.distance) &&
-                          SameBits(fast.segmentT, reference.segmentT) && SameBits(fast.point, reference.point) &&
-                          SameBits(fast.normal, reference.normal) && SameBits(fast.u, reference.u) &&
-                          SameBits(fast.v, reference.v) && SameBits(fast.weight0, reference.weight0) &&
-                          SameBits(fast.weight2, reference.weight2) && fast.side == reference.side;
-        if (!same) {
+        if (!SameHit(fast, reference)) {
             ++mismatches;
             ADD_FAILURE() << what << ": Intersect hit differs for ray " << i;
         }
@@ -196,6 +197,37 @@ void ExpectSameBatchAnswers(const woMesh& mesh, const std::vector<Ray>& rays, ui
     }
 }
 
+// Rays of one origin, a random number of lanes at a time, against the closest hit of each
+// ray: the same hits bit for bit, and the records of lanes without one left alone.
+void ExpectSameBatchHits(const woMesh& mesh, const std::vector<Ray>& rays, uint32_t seed, const std::string& what) {
+    std::mt19937 rng(seed);
+    RayBatch batch{};
+    int mismatches = 0;
+    for (std::size_t first = 0; first + RayBatch::kCapacity <= rays.size() && mismatches < 5;
+         first += RayBatch::kCapacity) {
+        batch.origin = rays[first].origin;
+        for (int lane = 0; lane < RayBatch::kCapacity; ++lane)
+            batch.Set(lane, rays[first + static_cast<std::size_t>(lane)].direction);
+        const int count = 1 + static_cast<int>(rng() % RayBatch::kCapacity);
+        Hit untouched;
+        untouched.distance = -7.0f;
+        std::vector<Hit> hits(RayBatch::kCapacity, untouched);
+        const LaneMask found = mesh.IntersectLanes(batch, count, hits.data());
+        for (int lane = 0; lane < RayBatch::kCapacity; ++lane) {
+            Hit reference;
+            const bool expected =
+                lane < count && ReferenceIntersect(mesh, MakeRay(batch.origin, batch.Direction(lane), 0), reference);
+            const bool got = ((found >> lane) & 1u) != 0;
+            if (got != expected || !SameHit(hits[static_cast<std::size_t>(lane)], got ? reference : untouched)) {
+                ++mismatches;
+                ADD_FAILURE() << what << ": batch from ray " << first << ", lane " << lane << " of " << count
+                              << (got != expected ? ": hit found or missed" : ": hit record differs");
+                break;
+            }
+        }
+    }
+}
+
 // A batch of rays sharing origins: every ray of a probe set gets one of a few origins.
 std::vector<Ray> SharedOriginRays(const woMesh& mesh, uint32_t seed) {
     std::vector<Ray> probes = ProbeRays(mesh, seed, 64 * 40);
@@ -219,6 +251,7 @@ TEST(woMeshKernels, EveryCatalogueModelAnswersAsTheTreeWalk) {
             const std::string what = Catalogue().At(position).displayName + " " + Name(level);
             ExpectSameAnswers(*mesh, rays, what);
             ExpectSameBatchAnswers(*mesh, shared, 7, what);
+            ExpectSameBatchHits(*mesh, shared, 8, what);
         }
     }
 }
@@ -272,6 +305,7 @@ TEST(woMeshKernels, TriangleSoupsAnswerAsTheTreeWalk) {
             const std::string what = "soup " + std::to_string(c.triangles) + " " + Name(level);
             ExpectSameAnswers(mesh, rays, what);
             ExpectSameBatchAnswers(mesh, shared, c.seed, what);
+            ExpectSameBatchHits(mesh, shared, c.seed, what);
         }
     }
 }
@@ -292,6 +326,8 @@ TEST(woMeshKernels, UnbuiltAndEmptyMeshesBlockNothing) {
             EXPECT_FALSE(mesh->Intersect(ray, hit)) << Name(level);
             EXPECT_FALSE(mesh->Occluded(ray)) << Name(level);
             EXPECT_EQ(mesh->OccludedLanes(batch, ~LaneMask{0}), 0u) << Name(level);
+            Hit hits[RayBatch::kCapacity];
+            EXPECT_EQ(mesh->IntersectLanes(batch, RayBatch::kCapacity, hits), 0u) << Name(level);
         }
     }
 }
