@@ -70,6 +70,13 @@ inline F8 Select(M8 m, F8 a, F8 b) { return {_mm256_blendv_ps(b.v, a.v, m.v)}; }
 inline M8 Select(M8 m, M8 a, M8 b) { return {_mm256_blendv_ps(b.v, a.v, m.v)}; }
 // -a where the mask is set: flips the sign bit only, which is exact.
 inline F8 NegateWhere(M8 m, F8 a) { return {_mm256_xor_ps(a.v, _mm256_and_ps(m.v, _mm256_set1_ps(-0.0f)))}; }
+// The smallest of the eight lanes (of numbers, not NaN).
+inline float SmallestLane(F8 a) {
+    __m128 m = _mm_min_ps(_mm256_castps256_ps128(a.v), _mm256_extractf128_ps(a.v, 1));
+    m = _mm_min_ps(m, _mm_movehl_ps(m, m));
+    m = _mm_min_ss(m, _mm_shuffle_ps(m, m, 1));
+    return _mm_cvtss_f32(m);
+}
 
 #else
 
@@ -164,6 +171,12 @@ inline M8 Select(M8 m, M8 a, M8 b) { return {(m.bits & a.bits) | (~m.bits & b.bi
 inline F8 NegateWhere(M8 m, F8 a) {
     F8 r;
     for (int i = 0; i < kLanes; ++i) r.v[i] = (m.bits >> i) & 1u ? -a.v[i] : a.v[i];
+    return r;
+}
+
+inline float SmallestLane(F8 a) {
+    float r = a.v[0];
+    for (int i = 1; i < kLanes; ++i) r = a.v[i] < r ? a.v[i] : r;
     return r;
 }
 

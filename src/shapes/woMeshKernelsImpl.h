@@ -1163,36 +1163,33 @@ LaneMask OccludedBatch(const woMeshLayout& layout, const woMeshBvh& bvh, const R
 
 // The nearest counting hit of each lane of a packet walk so far, and whether another
 // triangle ties with it there (the tree's walk order then decides, so that lane's ray is
-// walked again on its own).
+// walked again on its own). A lane without a hit holds t = 1: hits count below it.
 struct PacketNearest {
-    alignas(32) float limit[8];  // a hit counts below this: 1, then just above the lane's nearest t
-    alignas(32) float cull[8];   // boxes entered beyond this hold nothing nearer
-    alignas(32) float t[8];
-    float w0[8], w2[8], px[8], py[8], pz[8];
-    uint32_t triangle[8];
+    F8 t = simd::Splat(1.0f), w0 = simd::Splat(0.0f), w2 = simd::Splat(0.0f);
+    F8 px = simd::Splat(0.0f), py = simd::Splat(0.0f), pz = simd::Splat(0.0f);
     uint32_t found = 0, tie = 0;
+    uint32_t triangle[8] = {};
 
-    PacketNearest() {
-        for (int lane = 0; lane < 8; ++lane) {
-            limit[lane] = 1.0f;
-            cull[lane] = kReachBound;
-            t[lane] = 1.0f;
-        }
+    // Boxes entered beyond this hold nothing nearer than the lane's hit, as in the single
+    // ray's walk.
+    F8 Cull() const {
+        return simd::Select(simd::MaskFromBits(found), t * simd::Splat(100.0f) * simd::Splat(1.0001f) + simd::Splat(1e-3f),
+                            simd::Splat(kReachBound));
     }
 };
 
 // HitTriangle of triangle j of the block (numerator num) for the rays of `alive`, with
-// 0 < t < each lane's limit: the accepting lanes and their values, computed as TestBlock
-// computes them.
+// 0 < t below each lane's nearest t, or equal to it (a tie): the accepting lanes and their
+// values, computed as TestBlock computes them.
 __attribute__((always_inline)) inline uint32_t TriangleHitsPacket(const woMeshTriangleBlock& b, int j, float num,
-                                                                   const LanePacket& p, uint32_t alive, F8 limit,
-                                                                   BlockHits& h) {
+                                                                   const LanePacket& p, uint32_t alive,
+                                                                   const PacketNearest& n, BlockHits& h) {
     const F8 zero = simd::Splat(0.0f), one = simd::Splat(1.0f);
     const F8 den = simd::Splat(&b.nx[j]) * p.sx + simd::Splat(&b.ny[j]) * p.sy + simd::Splat(&b.nz[j]) * p.sz;
     M8 m = simd::MaskFromBits(alive) & (den < zero);
     if (!simd::Any(m)) return 0;
     const F8 t = simd::Splat(num) / den;
-    m = m & (t > zero) & (t < limit);
+    m = m & (t > zero) & ((t < n.t) | (simd::MaskFromBits(n.found) & (t == n.t)));
     if (!simd::Any(m)) return 0;
     const F8 bx = simd::Splat(&b.bx[j]), by = simd::Splat(&b.by[j]), bz = simd::Splat(&b.bz[j]);
     const F8 px = p.ox + p.sx * t, py = p.oy + p.sy * t, pz = p.oz + p.sz * t;
@@ -1213,35 +1210,22 @@ __attribute__((always_inline)) inline uint32_t TriangleHitsPacket(const woMeshTr
     return simd::Bits(m);
 }
 
-// The hits of one triangle into the lanes' nearest, by the rules of the single ray's walk.
-void TakeTriangleHits(PacketNearest& n, uint32_t accepted, const BlockHits& h, uint32_t triangle) {
-    alignas(32) float t[8], w0[8], w2[8], px[8], py[8], pz[8];
-    simd::Store(t, h.t);
-    simd::Store(w0, h.w0);
-    simd::Store(w2, h.w2);
-    simd::Store(px, h.px);
-    simd::Store(py, h.py);
-    simd::Store(pz, h.pz);
-    for (; accepted != 0; accepted &= accepted - 1) {
-        const int lane = __builtin_ctz(accepted);
-        const uint32_t bit = 1u << lane;
-        if ((n.found & bit) != 0 && t[lane] == n.t[lane]) {
-            n.tie |= bit;
-            continue;
-        }
-        if ((n.found & bit) != 0 && !(t[lane] < n.t[lane])) continue;
-        n.found |= bit;
-        n.tie &= ~bit;
-        n.t[lane] = t[lane];
-        n.w0[lane] = w0[lane];
-        n.w2[lane] = w2[lane];
-        n.px[lane] = px[lane];
-        n.py[lane] = py[lane];
-        n.pz[lane] = pz[lane];
-        n.triangle[lane] = triangle;
-        n.limit[lane] = NextFloatUp(t[lane]);
-        n.cull[lane] = t[lane] * 100.0f * 1.0001f + 1e-3f;
-    }
+// The hits of one triangle into the lanes' nearest, by the rules of the single ray's walk:
+// a nearer hit replaces the lane's, an equal one marks a tie.
+__attribute__((always_inline)) inline void TakeTriangleHits(PacketNearest& n, uint32_t accepted, const BlockHits& h,
+                                                             uint32_t triangle) {
+    const uint32_t nearer = accepted & simd::Bits(h.t < n.t);
+    n.tie = (n.tie & ~nearer) | (accepted & ~nearer);
+    if (nearer == 0) return;
+    const M8 m = simd::MaskFromBits(nearer);
+    n.t = simd::Select(m, h.t, n.t);
+    n.w0 = simd::Select(m, h.w0, n.w0);
+    n.w2 = simd::Select(m, h.w2, n.w2);
+    n.px = simd::Select(m, h.px, n.px);
+    n.py = simd::Select(m, h.py, n.py);
+    n.pz = simd::Select(m, h.pz, n.pz);
+    n.found |= nearer;
+    for (uint32_t rest = nearer; rest != 0; rest &= rest - 1) n.triangle[__builtin_ctz(rest)] = triangle;
 }
 
 // The block's triangles for the rays of `alive`; imprecise ones count only where the tree
@@ -1257,7 +1241,7 @@ void TakeBlockHits(const woMeshLayout& layout, const woMeshBvh& bvh, const woMes
     for (; candidates != 0; candidates &= candidates - 1) {
         const int j = __builtin_ctz(candidates);
         BlockHits h;
-        uint32_t accepted = TriangleHitsPacket(block, j, nums[j], p, alive, simd::Load(n.limit), h);
+        uint32_t accepted = TriangleHitsPacket(block, j, nums[j], p, alive, n, h);
         if (accepted == 0) continue;
         if (((imprecise >> j) & 1u) != 0) {
             for (uint32_t rest = accepted; rest != 0; rest &= rest - 1) {
@@ -1272,7 +1256,7 @@ void TakeBlockHits(const woMeshLayout& layout, const woMeshBvh& bvh, const woMes
 }
 
 // The lanes among `active` whose rays meet child k of a node before their cull distance,
-// and the nearest entry distance among them.
+// and the nearest entry distance among them (infinity when none does).
 inline uint32_t PacketEntersChild(const woMeshBvhNode& nd, int k, const LanePacket& p, F8 ix, F8 iy, F8 iz, F8 cull,
                                   uint32_t active, float& nearest) {
     const Vec3& o = p.origin;
@@ -1281,14 +1265,50 @@ inline uint32_t PacketEntersChild(const woMeshBvhNode& nd, int k, const LanePack
     const F8 z0 = simd::Splat(nd.lo[2][k] - o.z) * iz, z1 = simd::Splat(nd.hi[2][k] - o.z) * iz;
     const F8 tNear = simd::Max(simd::Max(simd::Min(x0, x1), simd::Min(y0, y1)), simd::Max(simd::Min(z0, z1), simd::Splat(0.0f)));
     const F8 tFar = simd::Min(simd::Min(simd::Max(x0, x1), simd::Max(y0, y1)), simd::Min(simd::Max(z0, z1), cull));
-    const uint32_t lanes = active & simd::Bits(tNear <= tFar);
-    if (lanes == 0) return 0;
-    alignas(32) float entry[8];
-    simd::Store(entry, tNear);
-    nearest = entry[__builtin_ctz(lanes)];
-    for (uint32_t rest = lanes & (lanes - 1); rest != 0; rest &= rest - 1)
-        nearest = std::min(nearest, entry[__builtin_ctz(rest)]);
-    return lanes;
+    const M8 enters = simd::MaskFromBits(active) & (tNear <= tFar);
+    nearest = simd::SmallestLane(simd::Select(enters, tNear, simd::Splat(__builtin_inff())));
+    return simd::Bits(enters);
+}
+
+// For each child k of a node, the lanes among `active` whose rays meet its box before their
+// cull distance, and the nearest entry distance among them (infinity when none does). With
+// few children each box tests all rays, else each ray all eight boxes at once.
+inline void PacketEntersChildren(const woMeshBvhNode& n, const LanePacket& p, F8 ix, F8 iy, F8 iz, F8 cull,
+                                 uint32_t active, uint32_t entered[8], float nearest[8]) {
+    const int children = __builtin_popcount(n.childLanes), rays = __builtin_popcount(active);
+    if (children * 3 <= rays * 2 + 2) {
+        for (uint32_t slots = n.childLanes; slots != 0; slots &= slots - 1) {
+            const int k = __builtin_ctz(slots);
+            entered[k] = PacketEntersChild(n, k, p, ix, iy, iz, cull, active, nearest[k]);
+        }
+        return;
+    }
+    const Vec3& o = p.origin;
+    const F8 loX = simd::Load(n.lo[0]) - simd::Splat(o.x), hiX = simd::Load(n.hi[0]) - simd::Splat(o.x);
+    const F8 loY = simd::Load(n.lo[1]) - simd::Splat(o.y), hiY = simd::Load(n.hi[1]) - simd::Splat(o.y);
+    const F8 loZ = simd::Load(n.lo[2]) - simd::Splat(o.z), hiZ = simd::Load(n.hi[2]) - simd::Splat(o.z);
+    alignas(32) float invX[8], invY[8], invZ[8], cullOf[8];
+    simd::Store(invX, ix);
+    simd::Store(invY, iy);
+    simd::Store(invZ, iz);
+    simd::Store(cullOf, cull);
+    const F8 zero = simd::Splat(0.0f), far = simd::Splat(__builtin_inff());
+    F8 closest = far;
+    uint64_t matrix = 0;
+    for (uint32_t rest = active; rest != 0; rest &= rest - 1) {
+        const int lane = __builtin_ctz(rest);
+        const F8 rx = simd::Splat(&invX[lane]), ry = simd::Splat(&invY[lane]), rz = simd::Splat(&invZ[lane]);
+        const F8 x0 = loX * rx, x1 = hiX * rx, y0 = loY * ry, y1 = hiY * ry, z0 = loZ * rz, z1 = hiZ * rz;
+        const F8 tNear = simd::Max(simd::Max(simd::Min(x0, x1), simd::Min(y0, y1)), simd::Max(simd::Min(z0, z1), zero));
+        const F8 tFar =
+            simd::Min(simd::Min(simd::Max(x0, x1), simd::Max(y0, y1)), simd::Min(simd::Max(z0, z1), simd::Splat(&cullOf[lane])));
+        const M8 enters = tNear <= tFar;
+        closest = simd::Min(closest, simd::Select(enters, tNear, far));
+        matrix |= static_cast<uint64_t>(simd::Bits(enters) & n.childLanes) << (8 * lane);
+    }
+    matrix = TransposeBits8(matrix);
+    for (int k = 0; k < 8; ++k) entered[k] = static_cast<uint32_t>(matrix >> (8 * k)) & 0xFFu;
+    simd::Store(nearest, closest);
 }
 
 // The hierarchy's closest-hit walk for eight rays of one origin at once (the lanes of
@@ -1308,29 +1328,30 @@ void IntersectPacketInBvh(const woMeshLayout& layout, const woMeshBvh& bvh, cons
     while (count > 0) {
         const Pending top = pending[--count];
         // Lanes whose nearest hit lies before every lane's entry into the box are done here.
-        const uint32_t active = top.lanes & ~simd::Bits(simd::Splat(top.tNear) > simd::Load(n.cull));
+        const F8 cull = n.Cull();
+        const uint32_t active = top.lanes & ~simd::Bits(simd::Splat(top.tNear) > cull);
         if (active == 0) continue;
         const woMeshBvhNode& node = bvh.nodes[static_cast<std::size_t>(top.node)];
-        const F8 cull = simd::Load(n.cull);
+        uint32_t entered[8];
+        alignas(32) float nearest[8];
+        PacketEntersChildren(node, p, ix, iy, iz, cull, active, entered, nearest);
         Pending leaves[8];
         int leafCount = 0;
         const int firstPushed = count;
         for (uint32_t slots = node.childLanes; slots != 0; slots &= slots - 1) {
             const int k = __builtin_ctz(slots);
-            float nearest = 0;
-            const uint32_t entered = PacketEntersChild(node, k, p, ix, iy, iz, cull, active, nearest);
-            if (entered == 0) continue;
+            if (entered[k] == 0) continue;
             // Inner nodes pushed the farthest first; leaves kept nearest first.
             Pending* list = node.child[k] >= 0 ? pending : leaves;
             int at = node.child[k] >= 0 ? count++ : leafCount++;
             const int bottom = node.child[k] >= 0 ? firstPushed : 0;
             const bool nearestLast = node.child[k] >= 0;
-            for (; at > bottom && (nearestLast ? list[at - 1].tNear < nearest : list[at - 1].tNear > nearest); --at)
+            for (; at > bottom && (nearestLast ? list[at - 1].tNear < nearest[k] : list[at - 1].tNear > nearest[k]); --at)
                 list[at] = list[at - 1];
-            list[at] = {node.child[k], entered, nearest};
+            list[at] = {node.child[k], entered[k], nearest[k]};
         }
         for (int i = 0; i < leafCount; ++i) {
-            const uint32_t alive = leaves[i].lanes & ~simd::Bits(simd::Splat(leaves[i].tNear) > simd::Load(n.cull));
+            const uint32_t alive = leaves[i].lanes & ~simd::Bits(simd::Splat(leaves[i].tNear) > n.Cull());
             if (alive == 0) continue;
             const std::size_t b = static_cast<std::size_t>(~leaves[i].node);
             TakeBlockHits(layout, bvh, bvh.blocks[b], bvh.impreciseLanes[b], p, alive, rays, first, n);
@@ -1375,6 +1396,13 @@ uint32_t IntersectGroup(const woMeshLayout& layout, const woMeshBvh& bvh, const 
     const F8 ix = Reciprocals(packet.dx), iy = Reciprocals(packet.dy), iz = Reciprocals(packet.dz);
     PacketNearest nearest;
     IntersectPacketInBvh(layout, bvh, packet, ix, iy, iz, walk, *group, lane0, nearest);
+    alignas(32) float t[8], w0[8], w2[8], px[8], py[8], pz[8];
+    simd::Store(t, nearest.t);
+    simd::Store(w0, nearest.w0);
+    simd::Store(w2, nearest.w2);
+    simd::Store(px, nearest.px);
+    simd::Store(py, nearest.py);
+    simd::Store(pz, nearest.pz);
     for (uint32_t rest = walk; rest != 0; rest &= rest - 1) {
         const int lane = __builtin_ctz(rest);
         const uint32_t bit = 1u << lane;
@@ -1384,10 +1412,10 @@ uint32_t IntersectGroup(const woMeshLayout& layout, const woMeshBvh& bvh, const 
             continue;
         }
         if ((nearest.found & bit) == 0) continue;
-        hit.t = nearest.t[lane];
-        hit.weight0 = nearest.w0[lane];
-        hit.weight2 = nearest.w2[lane];
-        hit.point = {nearest.px[lane], nearest.py[lane], nearest.pz[lane]};
+        hit.t = t[lane];
+        hit.weight0 = w0[lane];
+        hit.weight2 = w2[lane];
+        hit.point = {px[lane], py[lane], pz[lane]};
         hit.triangle = nearest.triangle[lane];
         found |= bit;
     }
