@@ -2,7 +2,7 @@
 // pictures), and for the mesh shapes the throughput of Intersect and Occluded on rays
 // shaped like the final render's: shadow rays from floor and surface points towards the
 // area light around the default light position (radius 2.25) and sky rays, origins
-// offset 0.001 along the normal.
+// offset 0.001 along the normal, and the closest hits of the quick frame's camera rays.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -16,6 +16,7 @@
 #include "render/RenderRows.h"
 #include "render/World.h"
 #include "shapes/ShapeCatalogue.h"
+#include "shapes/woMesh.h"
 
 #include "BenchRays.h"
 
@@ -106,8 +107,47 @@ void MeshShapes(benchmark::internal::Benchmark* b) {
     for (int p = 0; p < 15; ++p)
         if (p != 7) b->Arg(p);
 }
+// The closest hits of the quick preview frame's camera rays (96 x 72) with the mesh: ray by
+// ray (second argument 0) or sixteen rays of a row at a time, as the renderer asks.
+void BM_CameraRayHits(benchmark::State& state) {
+    const IShapeInstance& object = MeshInstance(static_cast<unsigned>(state.range(0)));
+    state.SetLabel(object.shape.displayName + (state.range(1) ? ", 16 at a time" : ", one at a time"));
+    CatalogueScene& scene = Scene();
+    constexpr int kWidth = 96, kHeight = 72, kGroup = 16;
+    const ViewFractions fractions{static_cast<float>(kHeight) / static_cast<float>(kWidth), 1, 1};
+    const CameraView view = ComputeView(*scene.doc);
+    const PixelCamera camera(view.eye, view.forward, FieldOfView(scene.doc->cameraPerspective), kWidth, kHeight,
+                             fractions);
+    std::vector<Ray> rays;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) rays.push_back(camera.PrimaryRay(static_cast<float>(x), static_cast<float>(y)));
+    std::vector<RayBatch> groups(rays.size() / kGroup);
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        groups[g].origin = view.eye;
+        for (int i = 0; i < kGroup; ++i) groups[g].Set(i, rays[g * kGroup + static_cast<std::size_t>(i)].direction);
+    }
+    const woMesh& mesh = *object.TriangleMesh();
+    std::size_t found = 0;
+    Hit hits[kGroup];
+    for (auto _ : state) {
+        if (state.range(1)) {
+            for (const RayBatch& group : groups) found += __builtin_popcountll(mesh.IntersectLanes(group, kGroup, hits));
+        } else {
+            for (const Ray& ray : rays) found += mesh.Intersect(ray, hits[0]);
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    benchmark::DoNotOptimize(found);
+}
+
+void MeshShapesOneAndGrouped(benchmark::internal::Benchmark* b) {
+    for (int p = 0; p < 15; ++p)
+        if (p != 7) b->Args({p, 0})->Args({p, 1});
+}
+
 BENCHMARK(BM_MeshOccluded)->Apply(MeshShapes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MeshIntersect)->Apply(MeshShapes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CameraRayHits)->Apply(MeshShapesOneAndGrouped)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vellumo
