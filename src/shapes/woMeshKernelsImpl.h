@@ -827,17 +827,31 @@ inline uint64_t TransposeBits8(uint64_t x) {
     return x;
 }
 
-// For each child k of a node, the lanes among `active` whose rays meet its box. With few
-// rays, each ray tests all eight boxes at once; with few children, each box all rays.
-inline void PacketHitsChildren(const woMeshBvhNode& n, const LanePacket& p, F8 ix, F8 iy, F8 iz, uint32_t active,
-                               uint32_t hits[8]) {
+// Bit k set where byte k of x is not zero.
+inline uint32_t NonZeroBytes(uint64_t x) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    const uint64_t high = (((x & kLow7) + kLow7) | x) & ~kLow7;  // bit 7 of each byte: not zero
+    // The eight bits 7, 15, ..., 63 land on bits 56..63, each product term on a bit of
+    // its own, so no carry disturbs them.
+    return static_cast<uint32_t>((high * 0x0002040810204081ull) >> 56);
+}
+
+// Byte k of a child-by-lane matrix: the lanes of child k.
+inline uint32_t Row(uint64_t matrix, int k) { return static_cast<uint32_t>(matrix >> (8 * k)) & 0xFFu; }
+
+// For each child k of a node, the lanes among `active` whose rays meet its box, in byte k.
+// With few rays, each ray tests all eight boxes at once; with few children, each box all
+// rays.
+inline uint64_t PacketHitsChildren(const woMeshBvhNode& n, const LanePacket& p, F8 ix, F8 iy, F8 iz,
+                                   uint32_t active) {
     const int children = __builtin_popcount(n.childLanes), rays = __builtin_popcount(active);
+    uint64_t matrix = 0;
     if (children * 3 <= rays * 2 + 2) {
         for (uint32_t slots = n.childLanes; slots != 0; slots &= slots - 1) {
             const int k = __builtin_ctz(slots);
-            hits[k] = active & PacketHitsChild(n, k, p, ix, iy, iz);
+            matrix |= static_cast<uint64_t>(active & PacketHitsChild(n, k, p, ix, iy, iz)) << (8 * k);
         }
-        return;
+        return matrix;
     }
     const Vec3& o = p.origin;
     const F8 loX = simd::Load(n.lo[0]) - simd::Splat(o.x), hiX = simd::Load(n.hi[0]) - simd::Splat(o.x);
@@ -848,7 +862,6 @@ inline void PacketHitsChildren(const woMeshBvhNode& n, const LanePacket& p, F8 i
     simd::Store(invY, iy);
     simd::Store(invZ, iz);
     const F8 zero = simd::Splat(0.0f), reach = simd::Splat(kReachBound);
-    uint64_t matrix = 0;
     for (uint32_t rest = active; rest != 0; rest &= rest - 1) {
         const int lane = __builtin_ctz(rest);
         const F8 rx = simd::Splat(&invX[lane]), ry = simd::Splat(&invY[lane]), rz = simd::Splat(&invZ[lane]);
@@ -857,8 +870,7 @@ inline void PacketHitsChildren(const woMeshBvhNode& n, const LanePacket& p, F8 i
         const F8 tFar = simd::Min(simd::Min(simd::Max(x0, x1), simd::Max(y0, y1)), simd::Min(simd::Max(z0, z1), reach));
         matrix |= static_cast<uint64_t>(simd::Bits(tNear <= tFar) & n.childLanes) << (8 * lane);
     }
-    matrix = TransposeBits8(matrix);
-    for (int k = 0; k < 8; ++k) hits[k] = static_cast<uint32_t>(matrix >> (8 * k)) & 0xFFu;
+    return TransposeBits8(matrix);
 }
 
 // Up to this many rays test a block one at a time (eight triangles at once each): a
@@ -920,11 +932,10 @@ uint32_t OccludedPacketInBvh(const woMeshLayout& layout, const woMeshBvh& bvh, c
             continue;
         }
         const woMeshBvhNode& node = bvh.nodes[static_cast<std::size_t>(top.node)];
-        uint32_t childHits[8];
-        PacketHitsChildren(node, p, ix, iy, iz, active, childHits);
-        for (uint32_t slots = node.childLanes; slots != 0; slots &= slots - 1) {
+        const uint64_t childHits = PacketHitsChildren(node, p, ix, iy, iz, active);
+        for (uint32_t slots = NonZeroBytes(childHits); slots != 0; slots &= slots - 1) {
             const int k = __builtin_ctz(slots);
-            const uint32_t hits = childHits[k] & ~blocked;
+            const uint32_t hits = Row(childHits, k) & ~blocked;
             if (hits == 0) continue;
             if (node.child[k] >= 0) {
                 if (next.node < 0) next = {node.child[k], hits};
@@ -1271,17 +1282,18 @@ inline uint32_t PacketEntersChild(const woMeshBvhNode& nd, int k, const LanePack
 }
 
 // For each child k of a node, the lanes among `active` whose rays meet its box before their
-// cull distance, and the nearest entry distance among them (infinity when none does). With
-// few children each box tests all rays, else each ray all eight boxes at once.
-inline void PacketEntersChildren(const woMeshBvhNode& n, const LanePacket& p, F8 ix, F8 iy, F8 iz, F8 cull,
-                                 uint32_t active, uint32_t entered[8], float nearest[8]) {
+// cull distance (byte k), and the nearest entry distance among them (infinity when none
+// does). With few children each box tests all rays, else each ray all eight boxes at once.
+inline uint64_t PacketEntersChildren(const woMeshBvhNode& n, const LanePacket& p, F8 ix, F8 iy, F8 iz, F8 cull,
+                                     uint32_t active, float nearest[8]) {
     const int children = __builtin_popcount(n.childLanes), rays = __builtin_popcount(active);
     if (children * 3 <= rays * 2 + 2) {
+        uint64_t matrix = 0;
         for (uint32_t slots = n.childLanes; slots != 0; slots &= slots - 1) {
             const int k = __builtin_ctz(slots);
-            entered[k] = PacketEntersChild(n, k, p, ix, iy, iz, cull, active, nearest[k]);
+            matrix |= static_cast<uint64_t>(PacketEntersChild(n, k, p, ix, iy, iz, cull, active, nearest[k])) << (8 * k);
         }
-        return;
+        return matrix;
     }
     const Vec3& o = p.origin;
     const F8 loX = simd::Load(n.lo[0]) - simd::Splat(o.x), hiX = simd::Load(n.hi[0]) - simd::Splat(o.x);
@@ -1306,9 +1318,8 @@ inline void PacketEntersChildren(const woMeshBvhNode& n, const LanePacket& p, F8
         closest = simd::Min(closest, simd::Select(enters, tNear, far));
         matrix |= static_cast<uint64_t>(simd::Bits(enters) & n.childLanes) << (8 * lane);
     }
-    matrix = TransposeBits8(matrix);
-    for (int k = 0; k < 8; ++k) entered[k] = static_cast<uint32_t>(matrix >> (8 * k)) & 0xFFu;
     simd::Store(nearest, closest);
+    return TransposeBits8(matrix);
 }
 
 // The hierarchy's closest-hit walk for eight rays of one origin at once (the lanes of
@@ -1332,15 +1343,13 @@ void IntersectPacketInBvh(const woMeshLayout& layout, const woMeshBvh& bvh, cons
         const uint32_t active = top.lanes & ~simd::Bits(simd::Splat(top.tNear) > cull);
         if (active == 0) continue;
         const woMeshBvhNode& node = bvh.nodes[static_cast<std::size_t>(top.node)];
-        uint32_t entered[8];
         alignas(32) float nearest[8];
-        PacketEntersChildren(node, p, ix, iy, iz, cull, active, entered, nearest);
+        const uint64_t entered = PacketEntersChildren(node, p, ix, iy, iz, cull, active, nearest);
         Pending leaves[8];
         int leafCount = 0;
         const int firstPushed = count;
-        for (uint32_t slots = node.childLanes; slots != 0; slots &= slots - 1) {
+        for (uint32_t slots = NonZeroBytes(entered); slots != 0; slots &= slots - 1) {
             const int k = __builtin_ctz(slots);
-            if (entered[k] == 0) continue;
             // Inner nodes pushed the farthest first; leaves kept nearest first.
             Pending* list = node.child[k] >= 0 ? pending : leaves;
             int at = node.child[k] >= 0 ? count++ : leafCount++;
@@ -1348,7 +1357,7 @@ void IntersectPacketInBvh(const woMeshLayout& layout, const woMeshBvh& bvh, cons
             const bool nearestLast = node.child[k] >= 0;
             for (; at > bottom && (nearestLast ? list[at - 1].tNear < nearest[k] : list[at - 1].tNear > nearest[k]); --at)
                 list[at] = list[at - 1];
-            list[at] = {node.child[k], entered[k], nearest[k]};
+            list[at] = {node.child[k], Row(entered, k), nearest[k]};
         }
         for (int i = 0; i < leafCount; ++i) {
             const uint32_t alive = leaves[i].lanes & ~simd::Bits(simd::Splat(leaves[i].tNear) > n.Cull());
