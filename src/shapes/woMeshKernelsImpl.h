@@ -933,15 +933,11 @@ uint32_t OccludedPacketInBvh(const woMeshLayout& layout, const woMeshBvh& bvh, c
         }
         const woMeshBvhNode& node = bvh.nodes[static_cast<std::size_t>(top.node)];
         const uint64_t childHits = PacketHitsChildren(node, p, ix, iy, iz, active);
-        for (uint32_t slots = NonZeroBytes(childHits); slots != 0; slots &= slots - 1) {
-            const int k = __builtin_ctz(slots);
+        const uint32_t entered = NonZeroBytes(childHits);
+        // The leaves first, so that the inner children are kept only for the rays they leave.
+        for (uint32_t leaves = entered & node.leafLanes; leaves != 0; leaves &= leaves - 1) {
+            const int k = __builtin_ctz(leaves);
             const uint32_t hits = Row(childHits, k) & ~blocked;
-            if (hits == 0) continue;
-            if (node.child[k] >= 0) {
-                if (next.node < 0) next = {node.child[k], hits};
-                else pending[count++] = {node.child[k], hits};
-                continue;
-            }
             const std::size_t b = static_cast<std::size_t>(~node.child[k]);
             if (__builtin_popcount(hits) <= kRayByRayBlock) {
                 blocked |= BlockedRayByRay(layout, bvh, bvh.blocks[b], bvh.impreciseLanes[b], p, hits, rays, first);
@@ -950,7 +946,15 @@ uint32_t OccludedPacketInBvh(const woMeshLayout& layout, const woMeshBvh& bvh, c
             }
             if ((lanes & ~blocked) == 0) return blocked;
         }
-        if (next.node < 0) next = takePending();
+        // Children left without rays are dropped when they are taken up.
+        uint32_t inner = entered & ~node.leafLanes;
+        if (inner != 0) {
+            next = {node.child[__builtin_ctz(inner)], Row(childHits, __builtin_ctz(inner))};
+            for (inner &= inner - 1; inner != 0; inner &= inner - 1)
+                pending[count++] = {node.child[__builtin_ctz(inner)], Row(childHits, __builtin_ctz(inner))};
+        } else {
+            next = takePending();
+        }
     }
     for (const woMeshTriangleBlock& block : bvh.unboundedBlocks) {
         const uint32_t alive = lanes & ~blocked;
