@@ -322,10 +322,13 @@ void World::MeetFloor(const Ray& ray, Hit& hit, int& nearest) const {
 
 namespace {
 
-// A mesh is asked directly, without the virtual calls of its shape.
-LaneMask IntersectLanesOf(const WorldObject& o, const RayBatch& batch, int count, Hit* hits) {
-    const woMesh* mesh = o.TriangleMesh();
-    return mesh ? mesh->woMesh::IntersectLanes(batch, count, hits) : o.IntersectLanes(batch, count, hits);
+// A mesh takes the rays together; other objects one at a time.
+LaneMask IntersectLanesOf(const WorldObject& o, const RayBatch& batch, const Ray* rays, int count, Hit* hits) {
+    if (const woMesh* mesh = o.TriangleMesh()) return mesh->IntersectLanes(batch, count, hits);
+    LaneMask found = 0;
+    for (int lane = 0; lane < count; ++lane)
+        if (o.Intersect(rays[lane], hits[lane])) found |= LaneMask{1} << lane;
+    return found;
 }
 
 }  // namespace
@@ -339,7 +342,7 @@ void World::NearestOfBatch(const RayBatch& batch, const Ray* rays, int count, Hi
         if (!o) continue;
         if (!asked) {
             asked = true;
-            const LaneMask found = IntersectLanesOf(*o, batch, count, hits);
+            const LaneMask found = IntersectLanesOf(*o, batch, rays, count, hits);
             for (int lane = 0; lane < count; ++lane) {
                 if ((found >> lane) & 1u) nearest[lane] = i;
                 else hits[lane] = Hit{};  // an object may fill some fields before it finds no hit
@@ -347,7 +350,7 @@ void World::NearestOfBatch(const RayBatch& batch, const Ray* rays, int count, Hi
             continue;
         }
         Hit candidates[RayBatch::kCapacity];
-        const LaneMask found = IntersectLanesOf(*o, batch, count, candidates);
+        const LaneMask found = IntersectLanesOf(*o, batch, rays, count, candidates);
         for (LaneMask rest = found; rest != 0; rest &= rest - 1) {
             const int lane = __builtin_ctzll(rest);
             if (nearest[lane] < 0 || candidates[lane].distance < hits[lane].distance) {

@@ -11,11 +11,4 @@ LaneMask WorldObject::OccludedLanes(const RayBatch& rays, LaneMask lanes) const 
     return blocked;
 }
 
-LaneMask WorldObject::IntersectLanes(const RayBatch& rays, int count, Hit* hits) const {
-    LaneMask found = 0;
-    for (int lane = 0; lane < count; ++lane)
-        if (Intersect(MakeRay(rays.origin, rays.Direction(lane), 0), hits[lane])) found |= LaneMask{1} << lane;
-    return found;
-}
-
 }  // namespace vellumo

@@ -23,10 +23,6 @@ public:
     // lanes among `lanes` whose rays MakeRay(rays.origin, direction, 0) are blocked. The
     // base version asks Occluded ray by ray.
     virtual LaneMask OccludedLanes(const RayBatch& rays, LaneMask lanes) const;
-    // Intersect for the rays MakeRay(rays.origin, direction, 0) of lanes [0, count) of a
-    // batch: the lanes with a hit, each filled in hits[lane]; the records of the other
-    // lanes are left as Intersect leaves them. The base version asks Intersect ray by ray.
-    virtual LaneMask IntersectLanes(const RayBatch& rays, int count, Hit* hits) const;
     // A sphere that every ray the object blocks passes through, so that a shading point can
     // tell at once that none of its rays can be blocked; false when the object gives none.
     virtual bool BlockingSphere(Vec3& /*centre*/, float& /*radius*/) const { return false; }

@@ -46,7 +46,7 @@ public:
     // eye), walked eight at a time: the lanes with a hit, each hit filled in hits[lane]
     // exactly as Intersect(MakeRay(rays.origin, direction, 0)) fills it. The records of
     // the other lanes are left as they were.
-    LaneMask IntersectLanes(const RayBatch& rays, int count, Hit* hits) const override;
+    LaneMask IntersectLanes(const RayBatch& rays, int count, Hit* hits) const;
     // Around the boxes of both the tree's root and the hierarchy: a blocking hit is only
     // accepted for a ray that meets one of them.
     bool BlockingSphere(Vec3& centre, float& radius) const override;
