@@ -148,6 +148,20 @@ struct BlockHits {
     F8 t, w0, w2, px, py, pz;
 };
 
+// The values of a closest-hit test, lane by lane.
+struct HitLaneValues {
+    alignas(32) float t[8], w0[8], w2[8], px[8], py[8], pz[8];
+
+    HitLaneValues(F8 tLanes, F8 w0Lanes, F8 w2Lanes, F8 pxLanes, F8 pyLanes, F8 pzLanes) {
+        simd::Store(t, tLanes);
+        simd::Store(w0, w0Lanes);
+        simd::Store(w2, w2Lanes);
+        simd::Store(px, pxLanes);
+        simd::Store(py, pyLanes);
+        simd::Store(pz, pzLanes);
+    }
+};
+
 // Always inlined: as a call it passes its eight-lane arguments through memory.
 template <bool NeedValues>
 __attribute__((always_inline)) inline BlockHits TestBlock(const SegmentLanes& r, const woMeshTriangleBlock& b,
@@ -717,26 +731,20 @@ bool IntersectInBvh(const woMeshLayout& layout, const woMeshBvh& bvh, const Ray&
         if (h.lanes == 0) return;
         const uint32_t lanes = CountingLanes(layout, bvh, block, h.lanes, imprecise, ray);
         if (lanes == 0) return;
-        alignas(32) float t[8], w0[8], w2[8], px[8], py[8], pz[8];
-        simd::Store(t, h.t);
-        simd::Store(w0, h.w0);
-        simd::Store(w2, h.w2);
-        simd::Store(px, h.px);
-        simd::Store(py, h.py);
-        simd::Store(pz, h.pz);
+        const HitLaneValues v(h.t, h.w0, h.w2, h.px, h.py, h.pz);
         for (uint32_t bits = lanes; bits != 0; bits &= bits - 1) {
             const int lane = __builtin_ctz(bits);
-            if (found && t[lane] == best.t) {
+            if (found && v.t[lane] == best.t) {
                 tie = true;
                 continue;
             }
-            if (found && !(t[lane] < best.t)) continue;
+            if (found && !(v.t[lane] < best.t)) continue;
             found = true;
             tie = false;
-            best.t = t[lane];
-            best.weight0 = w0[lane];
-            best.weight2 = w2[lane];
-            best.point = {px[lane], py[lane], pz[lane]};
+            best.t = v.t[lane];
+            best.weight0 = v.w0[lane];
+            best.weight2 = v.w2[lane];
+            best.point = {v.px[lane], v.py[lane], v.pz[lane]};
             best.triangle = block.triangle[lane];
         }
         limit = NextFloatUp(best.t);
@@ -1409,13 +1417,7 @@ uint32_t IntersectGroup(const woMeshLayout& layout, const woMeshBvh& bvh, const 
     const F8 ix = Reciprocals(packet.dx), iy = Reciprocals(packet.dy), iz = Reciprocals(packet.dz);
     PacketNearest nearest;
     IntersectPacketInBvh(layout, bvh, packet, ix, iy, iz, walk, *group, lane0, nearest);
-    alignas(32) float t[8], w0[8], w2[8], px[8], py[8], pz[8];
-    simd::Store(t, nearest.t);
-    simd::Store(w0, nearest.w0);
-    simd::Store(w2, nearest.w2);
-    simd::Store(px, nearest.px);
-    simd::Store(py, nearest.py);
-    simd::Store(pz, nearest.pz);
+    const HitLaneValues v(nearest.t, nearest.w0, nearest.w2, nearest.px, nearest.py, nearest.pz);
     for (uint32_t rest = walk; rest != 0; rest &= rest - 1) {
         const int lane = __builtin_ctz(rest);
         const uint32_t bit = 1u << lane;
@@ -1425,10 +1427,10 @@ uint32_t IntersectGroup(const woMeshLayout& layout, const woMeshBvh& bvh, const 
             continue;
         }
         if ((nearest.found & bit) == 0) continue;
-        hit.t = t[lane];
-        hit.weight0 = w0[lane];
-        hit.weight2 = w2[lane];
-        hit.point = {px[lane], py[lane], pz[lane]};
+        hit.t = v.t[lane];
+        hit.weight0 = v.w0[lane];
+        hit.weight2 = v.w2[lane];
+        hit.point = {v.px[lane], v.py[lane], v.pz[lane]};
         hit.triangle = nearest.triangle[lane];
         found |= bit;
     }
