@@ -367,20 +367,23 @@ void ChildBox(const woMeshBoxPair& pair, int side, float lo[3], float hi[3]) {
     hi[2] = pair.hi[k + 2];
 }
 
-// The lanes among `alive` whose rays triangle j of the block accepts, given its numerator
-// N . (P1 - O) for the packet's origin.
-template <typename Packet>
-__attribute__((always_inline)) inline uint32_t AcceptedByTriangle(const woMeshTriangleBlock& b, int j, float num,
-                                                                   const Packet& p, uint32_t alive) {
+// Triangle j of the block for the rays of `alive` of a packet, given its numerator
+// N . (P1 - O) for the packet's origin: the lanes that accept a hit with 0 < t and
+// withinLimit(t), computed as TestBlock computes them, and with NeedValues the hits' values.
+template <bool NeedValues, typename Packet, typename WithinLimit>
+__attribute__((always_inline)) inline uint32_t TriangleTest(const woMeshTriangleBlock& b, int j, float num,
+                                                             const Packet& p, uint32_t alive, WithinLimit&& withinLimit,
+                                                             BlockHits& h) {
     const F8 zero = simd::Splat(0.0f), one = simd::Splat(1.0f);
     const F8 den = simd::Splat(&b.nx[j]) * p.sx + simd::Splat(&b.ny[j]) * p.sy + simd::Splat(&b.nz[j]) * p.sz;
     M8 m = simd::MaskFromBits(alive) & (den < zero);
     if (!simd::Any(m)) return 0;
     const F8 t = simd::Splat(num) / den;
-    m = m & (t > zero) & (t < one);
+    m = m & (t > zero) & withinLimit(t);
     if (!simd::Any(m)) return 0;
     const F8 bx = simd::Splat(&b.bx[j]), by = simd::Splat(&b.by[j]), bz = simd::Splat(&b.bz[j]);
-    const F8 wx = (p.ox + p.sx * t) - bx, wy = (p.oy + p.sy * t) - by, wz = (p.oz + p.sz * t) - bz;
+    const F8 px = p.ox + p.sx * t, py = p.oy + p.sy * t, pz = p.oz + p.sz * t;
+    const F8 wx = px - bx, wy = py - by, wz = pz - bz;
     const F8 a = wx * simd::Splat(&b.e2x[j]) + wy * simd::Splat(&b.e2y[j]) + wz * simd::Splat(&b.e2z[j]);
     const F8 bb = wx * simd::Splat(&b.e0x[j]) + wy * simd::Splat(&b.e0y[j]) + wz * simd::Splat(&b.e0z[j]);
     const F8 c02 = simd::Splat(&b.c02[j]);
@@ -388,7 +391,23 @@ __attribute__((always_inline)) inline uint32_t AcceptedByTriangle(const woMeshTr
     m = m & (w0 >= zero) & (w0 <= one);
     const F8 w2 = c02 * bb - simd::Splat(&b.c00[j]) * a;
     m = m & (w2 >= zero) & (w0 + w2 <= one);
+    if constexpr (NeedValues) {
+        h.t = t;
+        h.w0 = w0;
+        h.w2 = w2;
+        h.px = px;
+        h.py = py;
+        h.pz = pz;
+    }
     return simd::Bits(m);
+}
+
+// The lanes among `alive` whose rays triangle j of the block accepts (0 < t < 1).
+template <typename Packet>
+__attribute__((always_inline)) inline uint32_t AcceptedByTriangle(const woMeshTriangleBlock& b, int j, float num,
+                                                                   const Packet& p, uint32_t alive) {
+    BlockHits unused;
+    return TriangleTest<false>(b, j, num, p, alive, [](F8 t) { return t < simd::Splat(1.0f); }, unused);
 }
 
 // N . (P1 - O) of the eight triangles of a block for the origin (ox, oy, oz): the
@@ -1201,36 +1220,13 @@ struct PacketNearest {
     }
 };
 
-// HitTriangle of triangle j of the block (numerator num) for the rays of `alive`, with
-// 0 < t below each lane's nearest t, or equal to it (a tie): the accepting lanes and their
-// values, computed as TestBlock computes them.
+// The lanes among `alive` whose rays triangle j of the block accepts with 0 < t below the
+// lane's nearest t, or equal to it (a tie), and their values.
 __attribute__((always_inline)) inline uint32_t TriangleHitsPacket(const woMeshTriangleBlock& b, int j, float num,
                                                                    const LanePacket& p, uint32_t alive,
                                                                    const PacketNearest& n, BlockHits& h) {
-    const F8 zero = simd::Splat(0.0f), one = simd::Splat(1.0f);
-    const F8 den = simd::Splat(&b.nx[j]) * p.sx + simd::Splat(&b.ny[j]) * p.sy + simd::Splat(&b.nz[j]) * p.sz;
-    M8 m = simd::MaskFromBits(alive) & (den < zero);
-    if (!simd::Any(m)) return 0;
-    const F8 t = simd::Splat(num) / den;
-    m = m & (t > zero) & ((t < n.t) | (simd::MaskFromBits(n.found) & (t == n.t)));
-    if (!simd::Any(m)) return 0;
-    const F8 bx = simd::Splat(&b.bx[j]), by = simd::Splat(&b.by[j]), bz = simd::Splat(&b.bz[j]);
-    const F8 px = p.ox + p.sx * t, py = p.oy + p.sy * t, pz = p.oz + p.sz * t;
-    const F8 wx = px - bx, wy = py - by, wz = pz - bz;
-    const F8 a = wx * simd::Splat(&b.e2x[j]) + wy * simd::Splat(&b.e2y[j]) + wz * simd::Splat(&b.e2z[j]);
-    const F8 bb = wx * simd::Splat(&b.e0x[j]) + wy * simd::Splat(&b.e0y[j]) + wz * simd::Splat(&b.e0z[j]);
-    const F8 c02 = simd::Splat(&b.c02[j]);
-    const F8 w0 = c02 * a - simd::Splat(&b.c22[j]) * bb;
-    m = m & (w0 >= zero) & (w0 <= one);
-    const F8 w2 = c02 * bb - simd::Splat(&b.c00[j]) * a;
-    m = m & (w2 >= zero) & (w0 + w2 <= one);
-    h.t = t;
-    h.w0 = w0;
-    h.w2 = w2;
-    h.px = px;
-    h.py = py;
-    h.pz = pz;
-    return simd::Bits(m);
+    return TriangleTest<true>(
+        b, j, num, p, alive, [&n](F8 t) { return (t < n.t) | (simd::MaskFromBits(n.found) & (t == n.t)); }, h);
 }
 
 // The hits of one triangle into the lanes' nearest, by the rules of the single ray's walk:
