@@ -146,6 +146,15 @@ SegmentLanes PrepareSegmentLanes(const Ray& ray) {
 struct BlockHits {
     uint32_t lanes = 0;
     F8 t, w0, w2, px, py, pz;
+
+    void SetValues(F8 tLanes, F8 w0Lanes, F8 w2Lanes, F8 pxLanes, F8 pyLanes, F8 pzLanes) {
+        t = tLanes;
+        w0 = w0Lanes;
+        w2 = w2Lanes;
+        px = pxLanes;
+        py = pyLanes;
+        pz = pzLanes;
+    }
 };
 
 // The values of a closest-hit test, lane by lane.
@@ -187,14 +196,7 @@ __attribute__((always_inline)) inline BlockHits TestBlock(const SegmentLanes& r,
     const F8 w2 = c02 * bb - simd::Load(b.c00) * a;
     m = m & (w2 >= zero) & (w0 + w2 <= one);
     h.lanes = simd::Bits(m);
-    if constexpr (NeedValues) {
-        h.t = t;
-        h.w0 = w0;
-        h.w2 = w2;
-        h.px = px;
-        h.py = py;
-        h.pz = pz;
-    }
+    if constexpr (NeedValues) h.SetValues(t, w0, w2, px, py, pz);
     return h;
 }
 
@@ -391,14 +393,7 @@ __attribute__((always_inline)) inline uint32_t TriangleTest(const woMeshTriangle
     m = m & (w0 >= zero) & (w0 <= one);
     const F8 w2 = c02 * bb - simd::Splat(&b.c00[j]) * a;
     m = m & (w2 >= zero) & (w0 + w2 <= one);
-    if constexpr (NeedValues) {
-        h.t = t;
-        h.w0 = w0;
-        h.w2 = w2;
-        h.px = px;
-        h.py = py;
-        h.pz = pz;
-    }
+    if constexpr (NeedValues) h.SetValues(t, w0, w2, px, py, pz);
     return simd::Bits(m);
 }
 
