@@ -172,20 +172,26 @@ void ExpectSameAnswers(const woMesh& mesh, const std::vector<Ray>& rays, const s
     }
 }
 
+// The batch of rays [first, first + kCapacity), which share the origin of the first.
+RayBatch BatchFrom(const std::vector<Ray>& rays, std::size_t first) {
+    RayBatch batch{};
+    batch.origin = rays[first].origin;
+    for (int lane = 0; lane < RayBatch::kCapacity; ++lane)
+        batch.Set(lane, rays[first + static_cast<std::size_t>(lane)].direction);
+    return batch;
+}
+
 // Rays of one origin in batches, some lanes left out, against Occluded of each ray.
 void ExpectSameBatchAnswers(const woMesh& mesh, const std::vector<Ray>& rays, uint32_t seed, const std::string& what) {
     std::mt19937 rng(seed);
-    RayBatch batch{};
     int mismatches = 0;
     for (std::size_t first = 0; first + RayBatch::kCapacity <= rays.size() && mismatches < 5;
          first += RayBatch::kCapacity) {
-        batch.origin = rays[first].origin;
+        const RayBatch batch = BatchFrom(rays, first);
         LaneMask expected = 0;
         const LaneMask lanes = (static_cast<LaneMask>(rng()) << 32 | rng()) | 1u;
         for (int lane = 0; lane < RayBatch::kCapacity; ++lane) {
-            const Vec3 d = rays[first + static_cast<std::size_t>(lane)].direction;
-            batch.Set(lane, d);
-            if ((lanes >> lane & 1u) && ReferenceOccluded(mesh, MakeRay(batch.origin, d, 0)))
+            if ((lanes >> lane & 1u) && ReferenceOccluded(mesh, MakeRay(batch.origin, batch.Direction(lane), 0)))
                 expected |= LaneMask{1} << lane;
         }
         const LaneMask got = mesh.OccludedLanes(batch, lanes);
@@ -201,13 +207,10 @@ void ExpectSameBatchAnswers(const woMesh& mesh, const std::vector<Ray>& rays, ui
 // ray: the same hits bit for bit, and the records of lanes without one left alone.
 void ExpectSameBatchHits(const woMesh& mesh, const std::vector<Ray>& rays, uint32_t seed, const std::string& what) {
     std::mt19937 rng(seed);
-    RayBatch batch{};
     int mismatches = 0;
     for (std::size_t first = 0; first + RayBatch::kCapacity <= rays.size() && mismatches < 5;
          first += RayBatch::kCapacity) {
-        batch.origin = rays[first].origin;
-        for (int lane = 0; lane < RayBatch::kCapacity; ++lane)
-            batch.Set(lane, rays[first + static_cast<std::size_t>(lane)].direction);
+        const RayBatch batch = BatchFrom(rays, first);
         const int count = 1 + static_cast<int>(rng() % RayBatch::kCapacity);
         Hit untouched;
         untouched.distance = -7.0f;
