@@ -81,6 +81,9 @@ public:
     float LightSpread() const { return finalQuality ? lightSpread_ : previewLightSpread_; }
     float SkyMinimumCosine() const { return finalQuality ? skyMinimumCosine_ : previewSkyMinimumCosine_; }
 
+    // Unique over all samplers and all their Builds: the tables of equal numbers are equal.
+    uint32_t BuildNumber() const { return build_; }
+
     int LightSamplesPerPoint() const { return finalQuality ? lightSampleCount : kPreviewLightPoints; }
     int SkySamplesPerPoint() const { return finalQuality ? skySampleCount : kPreviewSkyDirections; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 #include "document/CoverDocument.h"
 #include "render/LightSampler.h"
@@ -148,6 +149,32 @@ World::SampleOutlook World::SkyOutlook(Vec3 N, Vec3 origin, int samples) const {
     return {clear, clear && ConeFacesAbove(cone, N, kSkyThreshold)};
 }
 
+namespace {
+
+// The sky lanes of the last shading point this thread traced with its light samples. In
+// the preview every point takes the same run of the sky table, and neighbouring points
+// share their normal, so the lanes, and which of them face the surface, are mostly what
+// they were: they are kept from point to point rather than copied and tested again.
+struct SkyLanes {
+    RayBatch rays;  // the sky lanes at the front; the other lanes are the last point's
+    uint32_t build = 0;  // the sampler's tables they come from (0: none yet)
+    const float* table = nullptr;
+    int32_t start = -1;
+    int count = 0;
+    Vec3 normal;
+    LaneMask facing = 0;
+
+    bool Hold(const LightSampler& sampler, const LightSampler::Run& run, int m) const {
+        return build == sampler.BuildNumber() && table == run.x && start == run.start && count == m;
+    }
+};
+
+thread_local SkyLanes tSkyLanes;
+
+bool SameBits(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+
+}  // namespace
+
 bool World::LightAndSkyFitTogether(int n, int m) const {
     return document_.lightEnabled && document_.shadowEnabled && document_.skylightEnabled && n > 0 && m > 0 &&
            ((m + 7) & ~7) + n <= RayBatch::kCapacity;
@@ -171,12 +198,25 @@ bool World::LightAndSkyTogether(Vec3 P, Vec3 N, float& light, float& sky) const 
         return true;
     }
     const bool avx2 = ActiveSimdLevel() == SimdLevel::Avx2;
-    RayBatch rays;
+    SkyLanes& kept = tSkyLanes;
+    RayBatch& rays = kept.rays;
     rays.origin = origin;
-    CopyRun(skyRun, 0, m, rays, 0, avx2);
+    if (!kept.Hold(sampler_, skyRun, m)) {
+        CopyRun(skyRun, 0, m, rays, 0, avx2);
+        kept.build = sampler_.BuildNumber();
+        kept.table = skyRun.x;
+        kept.start = skyRun.start;
+        kept.count = m;
+        kept.normal = N;
+        kept.facing = avx2 ? shadingkernels::avx2::SkyRays(rays, m, N, kSkyThreshold)
+                           : shadingkernels::portable::SkyRays(rays, m, N, kSkyThreshold);
+    } else if (!SameBits(N, kept.normal)) {
+        kept.normal = N;
+        kept.facing = avx2 ? shadingkernels::avx2::SkyRays(rays, m, N, kSkyThreshold)
+                           : shadingkernels::portable::SkyRays(rays, m, N, kSkyThreshold);
+    }
     CopyRun(lightRun, 0, n, rays, lightFirst, avx2);
-    const LaneMask skyFacing = avx2 ? shadingkernels::avx2::SkyRays(rays, m, N, kSkyThreshold)
-                                    : shadingkernels::portable::SkyRays(rays, m, N, kSkyThreshold);
+    const LaneMask skyFacing = kept.facing;
     const LaneMask lightFacing = avx2 ? shadingkernels::avx2::LightRays(rays, lightFirst, n, P, N)
                                       : shadingkernels::portable::LightRays(rays, lightFirst, n, P, N);
     const LaneMask facing = skyFacing | lightFacing;

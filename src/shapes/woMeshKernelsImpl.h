@@ -294,16 +294,14 @@ __attribute__((noinline)) bool IntersectBelowRoot(const woMeshLayout& layout, co
 // Eight rays from one origin, each as MakeRay(origin, direction, 0) makes it.
 struct LanePacket {
     F8 dx, dy, dz;
-    F8 sx, sy, sz;     // segment farPoint - origin
-    F8 mxy, mxz, myz;  // moments
-    M8 px, py, pz;     // direction component not negative
-    M8 flipXY, flipXZ, flipYZ;
+    F8 sx, sy, sz;  // segment farPoint - origin
     F8 ox, oy, oz;
     Vec3 origin;
     alignas(32) float segmentX[8], segmentY[8], segmentZ[8];  // sx, sy, sz lane by lane
 };
 
-LanePacket PreparePacket(const RayBatch& rays, int first) {
+// Inlined, so that a walk keeps the packet in registers where it can.
+__attribute__((always_inline)) inline LanePacket PreparePacket(const RayBatch& rays, int first) {
     LanePacket p;
     const Vec3 o = rays.origin;
     p.origin = o;
@@ -320,6 +318,20 @@ LanePacket PreparePacket(const RayBatch& rays, int first) {
     simd::Store(p.segmentX, p.sx);
     simd::Store(p.segmentY, p.sy);
     simd::Store(p.segmentZ, p.sz);
+    return p;
+}
+
+// A packet for the tree's own box test, which also needs the rays' moments and direction
+// signs.
+struct TreePacket : LanePacket {
+    F8 mxy, mxz, myz;  // moments
+    M8 px, py, pz;     // direction component not negative
+    M8 flipXY, flipXZ, flipYZ;
+};
+
+TreePacket PrepareTreePacket(const RayBatch& rays, int first) {
+    TreePacket p;
+    static_cast<LanePacket&>(p) = PreparePacket(rays, first);
     p.mxy = p.ox * p.dy - p.dx * p.oy;
     p.mxz = p.ox * p.dz - p.dx * p.oz;
     p.myz = p.oy * p.dz - p.dy * p.oz;
@@ -336,7 +348,7 @@ LanePacket PreparePacket(const RayBatch& rays, int first) {
 M8 Constant(bool value) { return simd::MaskFromBits(value ? simd::kAllLanes : 0u); }
 
 // The lanes whose rays miss the box [lo, hi]: RayHitsBox for eight rays.
-uint32_t RejectingLanes(const LanePacket& p, const float lo[3], const float hi[3]) {
+uint32_t RejectingLanes(const TreePacket& p, const float lo[3], const float hi[3]) {
     const F8 zero = simd::Splat(0.0f);
     const F8 minX = simd::Splat(lo[0]), minY = simd::Splat(lo[1]), minZ = simd::Splat(lo[2]);
     const F8 maxX = simd::Splat(hi[0]), maxY = simd::Splat(hi[1]), maxZ = simd::Splat(hi[2]);
@@ -447,7 +459,7 @@ uint32_t OccludedInLeaf(const woMeshLayout& layout, const woMeshFlatNode& leaf, 
     return blocked;
 }
 
-uint32_t OccludedPacket(const woMeshLayout& layout, const LanePacket& p, uint32_t lanes) {
+uint32_t OccludedPacket(const woMeshLayout& layout, const TreePacket& p, uint32_t lanes) {
     const woMeshBoxPair& root = layout.root;
     float lo[3], hi[3];
     ChildBox(root, 0, lo, hi);
@@ -490,7 +502,7 @@ LaneMask OccludedBatchByTree(const woMeshLayout& layout, const RayBatch& rays, L
     for (int first = 0; first < RayBatch::kCapacity && (lanes >> first) != 0; first += simd::kLanes) {
         const uint32_t group = static_cast<uint32_t>(lanes >> first) & simd::kAllLanes;
         if (group == 0) continue;
-        const LanePacket packet = PreparePacket(rays, first);
+        const TreePacket packet = PrepareTreePacket(rays, first);
         blocked |= static_cast<LaneMask>(OccludedPacket(layout, packet, group)) << first;
     }
     return blocked;
