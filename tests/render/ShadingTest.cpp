@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "render/Random.h"
 #include "render/Shading.h"
 #include "support/DiscScene.h"
 
@@ -105,6 +108,26 @@ TEST_F(ShadingTest, ReflectionFadesWithTheHeightOfWhatItMirrors) {
     scene.doc.SetReflection(true, 40, 0);
     ASSERT_TRUE(scene.world.Trace(ray, c));
     EXPECT_FLOAT_EQ(c.r, 0.0f);
+}
+
+// A render thread keeps a point's sky rays for the next point that takes the same samples;
+// after new sample tables a point must trace the new ones, as a fresh thread does.
+TEST_F(ShadingTest, SkyRaysFollowNewSampleTables) {
+    scene.doc.SetRenderSettings(96, 72, 1, false);  // few samples: light and sky traced together
+    scene.sampler->finalQuality = true;
+    auto shadeWithTablesOf = [&](uint32_t seed) {
+        SetRandomSeed(seed);
+        scene.world.PrepareFrame();
+        Color4 c;
+        scene.world.Trace(AtFloorBesideDisc(), c);
+        return c;
+    };
+    const Color4 first = shadeWithTablesOf(1);
+    const Color4 second = shadeWithTablesOf(2);
+    ASSERT_NE(first, second) << "the two seeds' tables must give different shades";
+    Color4 fresh;
+    std::thread([&] { fresh = shadeWithTablesOf(2); }).join();
+    EXPECT_EQ(second, fresh);
 }
 
 TEST_F(ShadingTest, SampleSideTintsThePicture) {
