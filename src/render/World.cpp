@@ -58,6 +58,12 @@ void World::OnCoverChanged() {
 void World::PrepareFrame() {
     lightPosition_ = LightPositionFor(document_.lightHorizontal, document_.lightVertical);
     sampler_.Build(lightPosition_, document_);
+    if (sampler_.finalQuality) return;
+    // The grids answer for a model made of one mesh.
+    const WorldObject* object = entryCount_ == 2 ? entries_[1].object : nullptr;
+    const woMesh* mesh = object ? object->TriangleMesh() : nullptr;
+    skyGrid_.Update(mesh, sampler_.previewSkyDirections.data(), LightSampler::kPreviewSkyDirections, kSurfaceOffset);
+    lightGrid_.Update(mesh, sampler_.previewLightPoints.data(), LightSampler::kPreviewLightPoints, kSurfaceOffset);
 }
 
 bool World::InShadow(const Ray& ray) const {
@@ -184,7 +190,7 @@ bool World::LightAndSkyFitTogether(int n, int m) const {
 // in the preview), they are traced as one: sky directions in the first lanes, light
 // points from the next group of eight on. The two sample sets come from their own
 // cursors, so taking the sky's first changes nothing. Returns false when they do not fit.
-bool World::LightAndSkyTogether(Vec3 P, Vec3 N, float& light, float& sky) const {
+bool World::LightAndSkyTogether(Vec3 P, Vec3 N, bool onFloor, float& light, float& sky) const {
     const int n = sampler_.LightSamplesPerPoint(), m = sampler_.SkySamplesPerPoint();
     if (!LightAndSkyFitTogether(n, m)) return false;
     const int lightFirst = (m + 7) & ~7;
@@ -221,7 +227,12 @@ bool World::LightAndSkyTogether(Vec3 P, Vec3 N, float& light, float& sky) const 
                                       : shadingkernels::portable::LightRays(rays, lightFirst, n, P, N);
     const LaneMask facing = skyFacing | lightFacing;
     tTracedRays += static_cast<uint64_t>(CountLanes(facing));
-    const LaneMask blockable = (skyOutlook.clear ? 0 : skyFacing) | (lightOutlook.clear ? 0 : lightFacing);
+    LaneMask blockable = (skyOutlook.clear ? 0 : skyFacing) | (lightOutlook.clear ? 0 : lightFacing);
+    // The preview's runs hold every sample once, in order.
+    if (onFloor && blockable != 0 && !sampler_.finalQuality && skyRun.start == 0 && lightRun.start == 0 &&
+        m == LightSampler::kPreviewSkyDirections && n == LightSampler::kPreviewLightPoints)
+        blockable &= ~(static_cast<LaneMask>(skyGrid_.ClearSamples(origin, N)) |
+                       static_cast<LaneMask>(lightGrid_.ClearSamples(origin, N)) << lightFirst);
     const LaneMask open = facing & ~(blockable != 0 ? InShadow(rays, blockable) : LaneMask{0});
     light = static_cast<float>(CountLanes(open & lightFacing)) / static_cast<float>(n);
     sky = static_cast<float>(CountLanes(open & skyFacing)) / static_cast<float>(m);
@@ -413,7 +424,7 @@ void World::Shade(const Ray& ray, const Hit& hit, int entry, Color4& colour) con
 
     // 1. Direct light, sky light and ambient.
     float light = 0, sky = 0;
-    if (!LightAndSkyTogether(P, N, light, sky)) {
+    if (!LightAndSkyTogether(P, N, entry == 0, light, sky)) {
         if (document_.lightEnabled) light = DirectLight(entry, P, N);
         if (document_.skylightEnabled) sky = SkyLight(P, N);
     }

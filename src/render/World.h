@@ -9,6 +9,7 @@
 
 #include "document/CoverListeners.h"
 #include "render/Color4.h"
+#include "render/FloorSampleGrid.h"
 #include "render/Hit.h"
 #include "render/Plane.h"
 #include "render/Ray.h"
@@ -88,7 +89,8 @@ private:
     float SkyLight(Vec3 P, Vec3 N) const;
     // Whether a point's n light and m sky samples are traced as one batch.
     bool LightAndSkyFitTogether(int n, int m) const;
-    bool LightAndSkyTogether(Vec3 P, Vec3 N, float& light, float& sky) const;
+    // `onFloor`: P is a point of the floor.
+    bool LightAndSkyTogether(Vec3 P, Vec3 N, bool onFloor, float& light, float& sky) const;
     // Of the rays of the batch that face the surface (the lanes in `facing`), how many reach
     // the sky or the light unblocked; `clear` when no object can block them.
     int CountUnblocked(const RayBatch& rays, LaneMask facing, bool clear) const;
@@ -99,6 +101,9 @@ private:
     std::array<Entry, kMaxEntries> entries_{};
     int entryCount_ = 0;
     Vec3 lightPosition_;
+    // For the preview's samples.
+    FloorSampleGrid skyGrid_{FloorSampleGrid::Samples::SkyDirections};
+    FloorSampleGrid lightGrid_{FloorSampleGrid::Samples::LightPoints};
 };
 
 // Every ray this thread has traced (camera, reflected, shadow and sky rays), for

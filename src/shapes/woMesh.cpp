@@ -1,6 +1,7 @@
 #include "shapes/woMesh.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <numeric>
@@ -90,6 +91,8 @@ void SetNormals(MeshTriangle& tri, const std::array<uint16_t, 3>& i, const std::
 woMesh::woMesh(const Model& model) : model_(model), nodes_(1) {}
 
 void woMesh::Build(float scaleX, float scaleY, float scaleZ) {
+    static std::atomic<uint64_t> builds{0};
+    buildStamp_ = builds.fetch_add(1, std::memory_order_relaxed) + 1;
     const Vec3 scale{scaleX, scaleY, scaleZ};
     scale_ = scale;
 

@@ -59,6 +59,9 @@ public:
     // The tree as one array: the root first, children referred to by index.
     const std::vector<MeshNode>& Nodes() const { return nodes_; }
     const MeshNode& Root() const { return nodes_.front(); }
+    const woMeshBvh& Hierarchy() const { return bvh_; }
+    // Different after every Build, over all meshes.
+    uint64_t BuildStamp() const { return buildStamp_; }
 
 private:
     using Corners = std::array<Vec3, 3>;
@@ -83,6 +86,7 @@ private:
     // answers the same queries faster (woMeshBvh.h).
     woMeshLayout layout_;
     woMeshBvh bvh_;
+    uint64_t buildStamp_ = 0;
     bool hasBlockingSphere_ = false;
     Vec3 sphereCentre_;
     float sphereRadius_ = 0;

@@ -1,0 +1,181 @@
+#include "render/FloorSampleGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "shapes/woMesh.h"
+
+namespace vellumo {
+namespace {
+
+// Origins this far above or below the offset are served: floor points lie on the floor
+// within the rounding of the camera ray's hit.
+constexpr float kHeightSlack = 1e-4f;
+// Around every region box: far above the rounding of a ray's direction (light rays) and
+// of its segment over the hundred units it reaches.
+constexpr double kWiden = 1e-3;
+// Of a cell, around every projection: far above the rounding of the lookup.
+constexpr double kCellSlack = 0.01;
+// Origins within the reach of the hierarchy's argument (kBvhMaxOrigin).
+constexpr float kMaxOrigin = 60.0f;
+// Sky directions closer to the floor, and light points closer to the model's top, would
+// project the boxes too far to be of use.
+constexpr double kMinSkyHeight = 0.05;
+constexpr double kMinLightClearance = 0.01;
+// A triangle whose normal makes at least this cosine with a sky direction never accepts
+// a ray towards it (den > 0).
+constexpr double kBackFacing = 1e-3;
+
+struct FloorPoint {
+    double x, y;
+};
+
+// Where a region's projection lies on the floor.
+struct Shadow {
+    double x0 = std::numeric_limits<double>::infinity(), x1 = -std::numeric_limits<double>::infinity();
+    double y0 = std::numeric_limits<double>::infinity(), y1 = -std::numeric_limits<double>::infinity();
+    void Grow(FloorPoint p) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    void Grow(const Shadow& s) {
+        Grow(FloorPoint{s.x0, s.y0});
+        Grow(FloorPoint{s.x1, s.y1});
+    }
+    bool Finite() const { return std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1); }
+};
+
+// The projection of a region box, widened, for origins between the two heights.
+template <typename Project>
+Shadow ShadowOf(const woMeshBvh::Region& region, const double heights[2], Project&& project) {
+    Shadow shadow;
+    for (int corner = 0; corner < 8; ++corner) {
+        const double X[3] = {(corner & 1) ? region.hi.x + kWiden : region.lo.x - kWiden,
+                             (corner & 2) ? region.hi.y + kWiden : region.lo.y - kWiden,
+                             (corner & 4) ? region.hi.z + kWiden : region.lo.z - kWiden};
+        for (int h = 0; h < 2; ++h) shadow.Grow(project(X, heights[h]));
+    }
+    return shadow;
+}
+
+bool SameSamples(const std::vector<Vec3>& kept, const Vec3* samples, int count) {
+    return kept.size() == static_cast<std::size_t>(count) &&
+           (count == 0 || std::memcmp(kept.data(), samples, sizeof(Vec3) * static_cast<std::size_t>(count)) == 0);
+}
+
+int CellOf(double v, float origin, float scale, double slack) {
+    const double c = std::floor((v - static_cast<double>(origin)) * static_cast<double>(scale) + slack);
+    return static_cast<int>(std::clamp(c, 0.0, static_cast<double>(FloorSampleGrid::kCells - 1)));
+}
+
+}  // namespace
+
+void FloorSampleGrid::Update(const woMesh* mesh, const Vec3* samples, int count, float offset) {
+    const uint64_t stamp = mesh ? mesh->BuildStamp() : 0;
+    if (stamp != meshStamp_ || offset != offset_ || !SameSamples(samples_, samples, count)) {
+        meshStamp_ = stamp;
+        offset_ = offset;
+        samples_.assign(samples, samples + count);
+        built_ = false;
+        served_ = 0;
+        cells_.clear();
+        if (kind_ == Samples::LightPoints) return;
+    }
+    if (built_) return;
+    built_ = true;
+    if (mesh) Build(*mesh);
+}
+
+void FloorSampleGrid::Build(const woMesh& mesh) {
+    const int count = static_cast<int>(samples_.size());
+    const woMeshBvh& bvh = mesh.Hierarchy();
+    // Only a hierarchy that bounds every triangle answers for all the rays the grid settles.
+    if (count > kMaxSamples || !bvh.usable || !bvh.unboundedBlocks.empty() || bvh.regions.empty()) return;
+
+    const double heights[2] = {static_cast<double>(offset_ - kHeightSlack), static_cast<double>(offset_ + kHeightSlack)};
+    double top = -std::numeric_limits<double>::infinity();
+    for (const woMeshBvh::Region& region : bvh.regions) top = std::max(top, static_cast<double>(region.hi.z) + kWiden);
+
+    // The shadows of every region for every sample the grid serves.
+    struct Marked {
+        Shadow shadow;
+        uint8_t sample;
+    };
+    std::vector<Marked> marks;
+    Shadow all;
+    uint32_t served = 0;
+    auto add = [&](const Shadow& s, int k) {
+        marks.push_back({s, static_cast<uint8_t>(1u << k)});
+        all.Grow(s);
+    };
+    for (int k = 0; k < count; ++k) {
+        const Vec3 sample = samples_[static_cast<std::size_t>(k)];
+        if (kind_ == Samples::SkyDirections) {
+            const double d[3] = {sample.x, sample.y, sample.z};
+            if (!(d[2] >= kMinSkyHeight)) continue;
+            // Along the direction down to the origin's height.
+            auto project = [&](const double X[3], double h) {
+                const double back = (X[2] - h) / d[2];
+                return FloorPoint{X[0] - back * d[0], X[1] - back * d[1]};
+            };
+            const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+            for (const woMeshBvh::Region& region : bvh.regions) {
+                const Vec3 n = mesh.Triangles()[region.triangle].normal;
+                const double nx = n.x, ny = n.y, nz = n.z;
+                if (nx * d[0] + ny * d[1] + nz * d[2] >= kBackFacing * std::sqrt(nx * nx + ny * ny + nz * nz) * length)
+                    continue;
+                add(ShadowOf(region, heights, project), k);
+            }
+        } else {
+            // A light ray runs from its origin parallel to the light point minus the floor
+            // point: through the light point raised by the offset.
+            const double L[3] = {sample.x, sample.y, static_cast<double>(sample.z) + offset_};
+            if (!(L[2] - std::max(top, heights[1]) >= kMinLightClearance)) continue;
+            // From the light point through the point down to the origin's height.
+            auto project = [&](const double X[3], double h) {
+                const double f = (h - L[2]) / (X[2] - L[2]);
+                return FloorPoint{L[0] + (X[0] - L[0]) * f, L[1] + (X[1] - L[1]) * f};
+            };
+            for (const woMeshBvh::Region& region : bvh.regions) add(ShadowOf(region, heights, project), k);
+        }
+        served |= 1u << k;
+    }
+    const double size = std::max(all.x1 - all.x0, all.y1 - all.y0);
+    if (marks.empty() || !all.Finite() || !(size > 0.0) || size > 4.0 * kMaxOrigin) return;
+    // Two cells of margin on every side: a point beyond every projection never looks up a
+    // marked cell.
+    const double cell = size / (kCells - 4);
+    x0_ = static_cast<float>(all.x0 - 2.0 * cell);
+    y0_ = static_cast<float>(all.y0 - 2.0 * cell);
+    scale_ = static_cast<float>(1.0 / cell);
+    cells_.assign(static_cast<std::size_t>(kCells) * kCells, 0);
+    for (const Marked& m : marks) {
+        const int x0 = CellOf(m.shadow.x0, x0_, scale_, -kCellSlack), x1 = CellOf(m.shadow.x1, x0_, scale_, kCellSlack);
+        const int y0 = CellOf(m.shadow.y0, y0_, scale_, -kCellSlack), y1 = CellOf(m.shadow.y1, y0_, scale_, kCellSlack);
+        for (int y = y0; y <= y1; ++y) {
+            uint8_t* row = cells_.data() + static_cast<std::size_t>(y) * kCells;
+            for (int x = x0; x <= x1; ++x) row[x] |= m.sample;
+        }
+    }
+    served_ = served;
+}
+
+uint32_t FloorSampleGrid::ClearSamples(Vec3 origin, Vec3 normal) const {
+    if (served_ == 0) return 0;
+    const Vec3 up{0, 0, 1};
+    if (std::memcmp(&normal, &up, sizeof(Vec3)) != 0 || !(std::fabs(origin.x) <= kMaxOrigin) ||
+        !(std::fabs(origin.y) <= kMaxOrigin) || !(origin.z >= offset_ - kHeightSlack) ||
+        !(origin.z <= offset_ + kHeightSlack))
+        return 0;
+    const float cx = (origin.x - x0_) * scale_, cy = (origin.y - y0_) * scale_;
+    const float cells = static_cast<float>(kCells);
+    // Beyond every projection.
+    if (!(cx >= 0.0f && cx < cells && cy >= 0.0f && cy < cells)) return served_;
+    return served_ & ~static_cast<uint32_t>(cells_[static_cast<std::size_t>(cy) * kCells + static_cast<std::size_t>(cx)]);
+}
+
+}  // namespace vellumo
