@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "shapes/woMesh.h"
+#include "shapes/woMeshBvh.h"
 
 namespace vellumo {
 namespace {
@@ -49,16 +50,87 @@ struct Shadow {
     bool Finite() const { return std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1); }
 };
 
-// The projection of a region box, widened, for origins between the two heights.
-template <typename Project>
-Shadow ShadowOf(const woMeshBvh::Region& region, const double heights[2], Project&& project) {
-    Shadow shadow;
-    for (int corner = 0; corner < 8; ++corner) {
-        const double X[3] = {(corner & 1) ? region.hi.x + kWiden : region.lo.x - kWiden,
-                             (corner & 2) ? region.hi.y + kWiden : region.lo.y - kWiden,
-                             (corner & 4) ? region.hi.z + kWiden : region.lo.z - kWiden};
-        for (int h = 0; h < 2; ++h) shadow.Grow(project(X, heights[h]));
+double Cross(FloorPoint o, FloorPoint a, FloorPoint b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+// Where a projection lies on the floor: within (rx, ry) of a convex polygon.
+struct Footprint {
+    static constexpr int kMaxCorners = 8;
+    FloorPoint corner[kMaxCorners + 1];  // counter-clockwise
+    int corners = 0;
+    double rx = 0, ry = 0;
+    Shadow box;  // around all of it
+
+    // The hull of the points (Andrew's monotone chain).
+    void Enclose(FloorPoint (&points)[kMaxCorners]) {
+        std::sort(points, points + kMaxCorners,
+                  [](FloorPoint a, FloorPoint b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+        FloorPoint hull[2 * kMaxCorners];
+        int k = 0;
+        for (int i = 0; i < kMaxCorners; ++i) {
+            while (k >= 2 && Cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+            hull[k++] = points[i];
+        }
+        for (int i = kMaxCorners - 2, lower = k + 1; i >= 0; --i) {
+            while (k >= lower && Cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+            hull[k++] = points[i];
+        }
+        corners = std::max(1, k - 1);
+        std::copy(hull, hull + corners, corner);
+        for (int i = 0; i < corners; ++i) box.Grow(FloorPoint{corner[i].x - rx, corner[i].y - ry});
+        for (int i = 0; i < corners; ++i) box.Grow(FloorPoint{corner[i].x + rx, corner[i].y + ry});
     }
+    // The x extent of its part between y0 and y1; false when it has none there.
+    bool SpanBetween(double y0, double y1, double& x0, double& x1) const {
+        y0 -= ry;
+        y1 += ry;
+        x0 = std::numeric_limits<double>::infinity();
+        x1 = -x0;
+        for (int i = 0; i < corners; ++i) {
+            const FloorPoint p = corner[i], q = corner[(i + 1) % corners];
+            if (p.y >= y0 && p.y <= y1) {
+                x0 = std::min(x0, p.x);
+                x1 = std::max(x1, p.x);
+            }
+            for (double y : {y0, y1}) {
+                if ((p.y - y) * (q.y - y) < 0) {
+                    const double x = p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y);
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                }
+            }
+        }
+        x0 -= rx;
+        x1 += rx;
+        return x0 <= x1;
+    }
+};
+
+// The projection of a triangle's acceptance region (its quadrilateral and the spread
+// around it), widened, for origins between the two heights. The projections keep straight
+// lines straight, so the region's projection is the hull of its projected corners: those
+// of the quadrilateral at both heights, each within (rx, ry) of the ones the spread around
+// it gives.
+template <typename Project>
+Footprint ShadowOf(const TriangleAcceptance& region, const double heights[2], Project&& project) {
+    Footprint shadow;
+    FloorPoint points[Footprint::kMaxCorners];
+    int n = 0;
+    for (const auto& corner : region.quad)
+        for (int h = 0; h < 2; ++h) {
+            const FloorPoint centre = project(corner, heights[h]);
+            points[n++] = centre;
+            for (int side = 0; side < 8; ++side) {
+                double X[3];
+                for (int i = 0; i < 3; ++i) {
+                    const double reach = region.spread[i] + kWiden;
+                    X[i] = corner[i] + (((side >> i) & 1) ? reach : -reach);
+                }
+                const FloorPoint p = project(X, heights[h]);
+                shadow.rx = std::max(shadow.rx, std::fabs(p.x - centre.x));
+                shadow.ry = std::max(shadow.ry, std::fabs(p.y - centre.y));
+            }
+        }
+    shadow.Enclose(points);
     return shadow;
 }
 
@@ -102,16 +174,19 @@ void FloorSampleGrid::Build(const woMesh& mesh) {
 
     // The shadows of every region for every sample the grid serves.
     struct Marked {
-        Shadow shadow;
+        Footprint shadow;
         uint8_t sample;
     };
     std::vector<Marked> marks;
     Shadow all;
     uint32_t served = 0;
-    auto add = [&](const Shadow& s, int k) {
-        marks.push_back({s, static_cast<uint8_t>(1u << k)});
-        all.Grow(s);
+    auto add = [&](const Footprint& shadow, int k) {
+        all.Grow(shadow.box);
+        marks.push_back({shadow, static_cast<uint8_t>(1u << k)});
     };
+    std::vector<TriangleAcceptance> acceptance;
+    acceptance.reserve(bvh.regions.size());
+    for (const woMeshBvh::Region& region : bvh.regions) acceptance.push_back(AcceptanceRegion(mesh.Triangles()[region.triangle]));
     for (int k = 0; k < count; ++k) {
         const Vec3 sample = samples_[static_cast<std::size_t>(k)];
         if (kind_ == Samples::SkyDirections) {
@@ -123,12 +198,12 @@ void FloorSampleGrid::Build(const woMesh& mesh) {
                 return FloorPoint{X[0] - back * d[0], X[1] - back * d[1]};
             };
             const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-            for (const woMeshBvh::Region& region : bvh.regions) {
-                const Vec3 n = mesh.Triangles()[region.triangle].normal;
+            for (std::size_t r = 0; r < bvh.regions.size(); ++r) {
+                const Vec3 n = mesh.Triangles()[bvh.regions[r].triangle].normal;
                 const double nx = n.x, ny = n.y, nz = n.z;
                 if (nx * d[0] + ny * d[1] + nz * d[2] >= kBackFacing * std::sqrt(nx * nx + ny * ny + nz * nz) * length)
                     continue;
-                add(ShadowOf(region, heights, project), k);
+                add(ShadowOf(acceptance[r], heights, project), k);
             }
         } else {
             // A light ray runs from its origin parallel to the light point minus the floor
@@ -140,7 +215,7 @@ void FloorSampleGrid::Build(const woMesh& mesh) {
                 const double f = (h - L[2]) / (X[2] - L[2]);
                 return FloorPoint{L[0] + (X[0] - L[0]) * f, L[1] + (X[1] - L[1]) * f};
             };
-            for (const woMeshBvh::Region& region : bvh.regions) add(ShadowOf(region, heights, project), k);
+            for (const TriangleAcceptance& region : acceptance) add(ShadowOf(region, heights, project), k);
         }
         served |= 1u << k;
     }
@@ -153,10 +228,16 @@ void FloorSampleGrid::Build(const woMesh& mesh) {
     y0_ = static_cast<float>(all.y0 - 2.0 * cell);
     scale_ = static_cast<float>(1.0 / cell);
     cells_.assign(static_cast<std::size_t>(kCells) * kCells, 0);
+    const double cellSize = 1.0 / static_cast<double>(scale_), slack = kCellSlack * cellSize;
     for (const Marked& m : marks) {
-        const int x0 = CellOf(m.shadow.x0, x0_, scale_, -kCellSlack), x1 = CellOf(m.shadow.x1, x0_, scale_, kCellSlack);
-        const int y0 = CellOf(m.shadow.y0, y0_, scale_, -kCellSlack), y1 = CellOf(m.shadow.y1, y0_, scale_, kCellSlack);
+        const Shadow& box = m.shadow.box;
+        const int y0 = CellOf(box.y0, y0_, scale_, -kCellSlack), y1 = CellOf(box.y1, y0_, scale_, kCellSlack);
         for (int y = y0; y <= y1; ++y) {
+            // The row's band, widened as the cells are.
+            const double bottom = static_cast<double>(y0_) + y * cellSize - slack, top = bottom + cellSize + 2.0 * slack;
+            double left = 0, right = 0;
+            if (!m.shadow.SpanBetween(bottom, top, left, right)) continue;
+            const int x0 = CellOf(left, x0_, scale_, -kCellSlack), x1 = CellOf(right, x0_, scale_, kCellSlack);
             uint8_t* row = cells_.data() + static_cast<std::size_t>(y) * kCells;
             for (int x = x0; x <= x1; ++x) row[x] |= m.sample;
         }

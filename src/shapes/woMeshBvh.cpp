@@ -139,6 +139,8 @@ TriangleAcceptance AcceptanceRegion(const MeshTriangle& tri) {
         const double spread = gamma * std::fabs(n[i]) + kBoxMargin + 1e-6 * std::fabs(B[i]);
         lo[i] = B[i] + std::min({corners[0][i], corners[1][i], corners[2][i], corners[3][i]}) - spread;
         hi[i] = B[i] + std::max({corners[0][i], corners[1][i], corners[2][i], corners[3][i]}) + spread;
+        result.spread[i] = spread;
+        for (int k = 0; k < kCorners; ++k) result.quad[k][i] = B[i] + corners[k][i];
     }
     result.possible = true;
     result.bounded = true;

@@ -43,6 +43,10 @@ struct TriangleAcceptance {
     bool bounded = false;   // lo and hi hold a box around every point where a hit can be accepted
     bool precise = false;   // that box lies within a small distance of the triangle
     Vec3 lo, hi;
+    // With bounded: such points lie within `spread` (per axis) of the quadrilateral quad,
+    // and lo and hi are the box around that.
+    double quad[4][3] = {};
+    double spread[3] = {};
 };
 
 TriangleAcceptance AcceptanceRegion(const MeshTriangle& tri);
