@@ -28,6 +28,17 @@ constexpr double kMinLightClearance = 0.01;
 // A triangle whose normal makes at least this cosine with a sky direction never accepts
 // a ray towards it (den > 0).
 constexpr double kBackFacing = 1e-3;
+// A ray surely meets a triangle where it passes this far inside its edges: far above the
+// rounding of the hit point and of the triangle's stored coefficients (a precise
+// triangle's test accepts within 7e-4 of the triangle itself).
+constexpr double kInset = 5e-3;
+// A triangle surely met lies this far above the highest origin, and a light point this far
+// above the triangle.
+constexpr double kAboveOrigin = 2e-3;
+constexpr double kBelowLight = 0.01;
+// Rays surely meet a triangle within this distance of their origin (their segments reach
+// a hundred units).
+constexpr double kSureReach = 90.0;
 
 struct FloorPoint {
     double x, y;
@@ -134,6 +145,63 @@ Footprint ShadowOf(const TriangleAcceptance& region, const double heights[2], Pr
     return shadow;
 }
 
+// A triangle on the floor that every ray from the points it covers surely meets.
+struct Cover {
+    FloorPoint low[3], high[3];  // at the lower and the higher origin height
+    uint8_t sample;
+};
+
+// The x extent of a triangle on the floor along the line at y; false when it misses it.
+bool ChordAt(const FloorPoint (&t)[3], double y, double& x0, double& x1) {
+    x0 = std::numeric_limits<double>::infinity();
+    x1 = -x0;
+    for (int i = 0; i < 3; ++i) {
+        const FloorPoint p = t[i], q = t[(i + 1) % 3];
+        if (p.y == y) {
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+        }
+        if ((p.y - y) * (q.y - y) < 0) {
+            const double x = p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y);
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+        }
+    }
+    return x0 <= x1;
+}
+
+// The triangle's part at least kInset inside its edges, corner by corner; false when
+// there is none.
+bool InsetCorners(const MeshTriangle& tri, double (&corners)[3][3]) {
+    const double V[3][3] = {{double(tri.base.x) + tri.e0.x, double(tri.base.y) + tri.e0.y, double(tri.base.z) + tri.e0.z},
+                            {tri.base.x, tri.base.y, tri.base.z},
+                            {double(tri.base.x) + tri.e2.x, double(tri.base.y) + tri.e2.y, double(tri.base.z) + tri.e2.z}};
+    auto distance = [&](int a, int b) {
+        const double dx = V[a][0] - V[b][0], dy = V[a][1] - V[b][1], dz = V[a][2] - V[b][2];
+        return std::sqrt(dx * dx + dy * dy + dz * dz);
+    };
+    const double e[3] = {V[1][0] - V[0][0], V[1][1] - V[0][1], V[1][2] - V[0][2]};
+    const double f[3] = {V[2][0] - V[0][0], V[2][1] - V[0][1], V[2][2] - V[0][2]};
+    const double cx = e[1] * f[2] - e[2] * f[1], cy = e[2] * f[0] - e[0] * f[2], cz = e[0] * f[1] - e[1] * f[0];
+    const double twiceArea = std::sqrt(cx * cx + cy * cy + cz * cz);
+    // The weight of corner i at kInset from the edge across it.
+    const double opposite[3] = {distance(1, 2), distance(0, 2), distance(0, 1)};
+    double weight[3], sum = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (!(twiceArea > 0.0) || !(opposite[i] > 0.0)) return false;
+        weight[i] = kInset * opposite[i] / twiceArea;
+        sum += weight[i];
+    }
+    if (!(sum < 0.9)) return false;
+    for (int i = 0; i < 3; ++i)
+        for (int a = 0; a < 3; ++a) {
+            double v = 0;
+            for (int j = 0; j < 3; ++j) v += (j == i ? 1.0 - (sum - weight[i]) : weight[j]) * V[j][a];
+            corners[i][a] = v;
+        }
+    return true;
+}
+
 bool SameSamples(const std::vector<Vec3>& kept, const Vec3* samples, int count) {
     return kept.size() == static_cast<std::size_t>(count) &&
            (count == 0 || std::memcmp(kept.data(), samples, sizeof(Vec3) * static_cast<std::size_t>(count)) == 0);
@@ -184,6 +252,27 @@ void FloorSampleGrid::Build(const woMesh& mesh) {
         all.Grow(shadow.box);
         marks.push_back({shadow, static_cast<uint8_t>(1u << k)});
     };
+    // The triangles rays from the floor surely meet, sample by sample.
+    std::vector<Cover> covers;
+    auto cover = [&](const MeshTriangle& tri, int k, auto&& project) {
+        double corners[3][3];
+        if (!InsetCorners(tri, corners)) return;
+        Cover c;
+        c.sample = static_cast<uint8_t>(1u << k);
+        for (int i = 0; i < 3; ++i) {
+            c.low[i] = project(corners[i], heights[0]);
+            c.high[i] = project(corners[i], heights[1]);
+            for (const FloorPoint& p : {c.low[i], c.high[i]}) {
+                const double dx = corners[i][0] - p.x, dy = corners[i][1] - p.y, dz = corners[i][2] - heights[0];
+                if (!(std::sqrt(dx * dx + dy * dy + dz * dz) <= kSureReach / 2)) return;
+            }
+        }
+        covers.push_back(c);
+    };
+    auto lowestAndHighest = [](const MeshTriangle& tri, double& low, double& high) {
+        low = std::min({double(tri.base.z), double(tri.base.z) + tri.e0.z, double(tri.base.z) + tri.e2.z});
+        high = std::max({double(tri.base.z), double(tri.base.z) + tri.e0.z, double(tri.base.z) + tri.e2.z});
+    };
     std::vector<TriangleAcceptance> acceptance;
     acceptance.reserve(bvh.regions.size());
     for (const woMeshBvh::Region& region : bvh.regions) acceptance.push_back(AcceptanceRegion(mesh.Triangles()[region.triangle]));
@@ -199,11 +288,16 @@ void FloorSampleGrid::Build(const woMesh& mesh) {
             };
             const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
             for (std::size_t r = 0; r < bvh.regions.size(); ++r) {
-                const Vec3 n = mesh.Triangles()[bvh.regions[r].triangle].normal;
-                const double nx = n.x, ny = n.y, nz = n.z;
-                if (nx * d[0] + ny * d[1] + nz * d[2] >= kBackFacing * std::sqrt(nx * nx + ny * ny + nz * nz) * length)
-                    continue;
+                const MeshTriangle& tri = mesh.Triangles()[bvh.regions[r].triangle];
+                const double nx = tri.normal.x, ny = tri.normal.y, nz = tri.normal.z;
+                const double facing = (nx * d[0] + ny * d[1] + nz * d[2]) / (std::sqrt(nx * nx + ny * ny + nz * nz) * length);
+                if (facing >= kBackFacing) continue;
                 add(ShadowOf(acceptance[r], heights, project), k);
+                // Met from the front, above every origin, within reach.
+                double low = 0, high = 0;
+                lowestAndHighest(tri, low, high);
+                if (acceptance[r].precise && facing <= -kBackFacing && low >= heights[1] + kAboveOrigin)
+                    cover(tri, k, project);
             }
         } else {
             // A light ray runs from its origin parallel to the light point minus the floor
@@ -215,7 +309,21 @@ void FloorSampleGrid::Build(const woMesh& mesh) {
                 const double f = (h - L[2]) / (X[2] - L[2]);
                 return FloorPoint{L[0] + (X[0] - L[0]) * f, L[1] + (X[1] - L[1]) * f};
             };
-            for (const TriangleAcceptance& region : acceptance) add(ShadowOf(region, heights, project), k);
+            for (std::size_t r = 0; r < bvh.regions.size(); ++r) {
+                add(ShadowOf(acceptance[r], heights, project), k);
+                // Between every origin and the light, met from the front: the light lies
+                // behind it.
+                const MeshTriangle& tri = mesh.Triangles()[bvh.regions[r].triangle];
+                double low = 0, high = 0;
+                lowestAndHighest(tri, low, high);
+                const double nx = tri.normal.x, ny = tri.normal.y, nz = tri.normal.z;
+                const double tx = L[0] - tri.base.x, ty = L[1] - tri.base.y, tz = L[2] - tri.base.z;
+                const double facing = (nx * tx + ny * ty + nz * tz) /
+                                      (std::sqrt(nx * nx + ny * ny + nz * nz) * std::sqrt(tx * tx + ty * ty + tz * tz));
+                if (acceptance[r].precise && facing <= -kBackFacing && low >= heights[1] + kAboveOrigin &&
+                    high <= L[2] - kBelowLight)
+                    cover(tri, k, project);
+            }
         }
         served |= 1u << k;
     }
@@ -234,29 +342,59 @@ void FloorSampleGrid::Build(const woMesh& mesh) {
         const int y0 = CellOf(box.y0, y0_, scale_, -kCellSlack), y1 = CellOf(box.y1, y0_, scale_, kCellSlack);
         for (int y = y0; y <= y1; ++y) {
             // The row's band, widened as the cells are.
-            const double bottom = static_cast<double>(y0_) + y * cellSize - slack, top = bottom + cellSize + 2.0 * slack;
+            const double bottom = static_cast<double>(y0_) + y * cellSize - slack, upper = bottom + cellSize + 2.0 * slack;
             double left = 0, right = 0;
-            if (!m.shadow.SpanBetween(bottom, top, left, right)) continue;
+            if (!m.shadow.SpanBetween(bottom, upper, left, right)) continue;
             const int x0 = CellOf(left, x0_, scale_, -kCellSlack), x1 = CellOf(right, x0_, scale_, kCellSlack);
             uint8_t* row = cells_.data() + static_cast<std::size_t>(y) * kCells;
             for (int x = x0; x <= x1; ++x) row[x] |= m.sample;
         }
     }
+    // A cell is covered when all of it, widened as the cells are, lies inside a covering
+    // triangle at both heights: its rays then meet the triangle at every height between.
+    blocked_.assign(cells_.size(), 0);
+    for (const Cover& c : covers) {
+        Shadow box;
+        for (int i = 0; i < 3; ++i) {
+            box.Grow(c.low[i]);
+            box.Grow(c.high[i]);
+        }
+        const int y0 = CellOf(box.y0, y0_, scale_, 0.0), y1 = CellOf(box.y1, y0_, scale_, 0.0);
+        for (int y = y0; y <= y1; ++y) {
+            const double bottom = static_cast<double>(y0_) + y * cellSize - slack, upper = bottom + cellSize + 2.0 * slack;
+            double left = -std::numeric_limits<double>::infinity(), right = -left;
+            bool inside = true;
+            for (const auto* t : {&c.low, &c.high})
+                for (double at : {bottom, upper}) {
+                    double x0 = 0, x1 = 0;
+                    inside = inside && ChordAt(*t, at, x0, x1);
+                    left = std::max(left, x0);
+                    right = std::min(right, x1);
+                }
+            if (!inside) continue;
+            const double first = std::ceil((left + slack - static_cast<double>(x0_)) / cellSize);
+            const double last = std::floor((right - slack - static_cast<double>(x0_)) / cellSize) - 1.0;
+            uint8_t* row = blocked_.data() + static_cast<std::size_t>(y) * kCells;
+            for (double x = std::max(first, 0.0); x <= std::min(last, static_cast<double>(kCells - 1)); x += 1.0)
+                row[static_cast<int>(x)] |= c.sample;
+        }
+    }
     served_ = served;
 }
 
-uint32_t FloorSampleGrid::ClearSamples(Vec3 origin, Vec3 normal) const {
-    if (served_ == 0) return 0;
+FloorSampleGrid::Settled FloorSampleGrid::Settle(Vec3 origin, Vec3 normal) const {
+    if (served_ == 0) return {};
     const Vec3 up{0, 0, 1};
     if (std::memcmp(&normal, &up, sizeof(Vec3)) != 0 || !(std::fabs(origin.x) <= kMaxOrigin) ||
         !(std::fabs(origin.y) <= kMaxOrigin) || !(origin.z >= offset_ - kHeightSlack) ||
         !(origin.z <= offset_ + kHeightSlack))
-        return 0;
+        return {};
     const float cx = (origin.x - x0_) * scale_, cy = (origin.y - y0_) * scale_;
     const float cells = static_cast<float>(kCells);
     // Beyond every projection.
-    if (!(cx >= 0.0f && cx < cells && cy >= 0.0f && cy < cells)) return served_;
-    return served_ & ~static_cast<uint32_t>(cells_[static_cast<std::size_t>(cy) * kCells + static_cast<std::size_t>(cx)]);
+    if (!(cx >= 0.0f && cx < cells && cy >= 0.0f && cy < cells)) return {served_, 0};
+    const std::size_t at = static_cast<std::size_t>(cy) * kCells + static_cast<std::size_t>(cx);
+    return {served_ & ~static_cast<uint32_t>(cells_[at]), served_ & static_cast<uint32_t>(blocked_[at])};
 }
 
 }  // namespace vellumo

@@ -38,8 +38,12 @@ public:
     void Update(const woMesh* mesh, const Vec3* samples, int count, float offset);
 
     // The samples (bit i: sample i as given to Update) whose rays from the origin, a floor
-    // point's origin with the floor's normal, the grid settles as unblocked.
-    uint32_t ClearSamples(Vec3 origin, Vec3 normal) const;
+    // point's origin with the floor's normal, the grid settles: as unblocked, or as blocked
+    // (a triangle the rays surely meet inside).
+    struct Settled {
+        uint32_t clear = 0, blocked = 0;
+    };
+    Settled Settle(Vec3 origin, Vec3 normal) const;
 
 private:
     void Build(const woMesh& mesh);
@@ -52,7 +56,8 @@ private:
     // The samples the grid answers for, and where it lies: the cell of x is (x - x0) * scale.
     uint32_t served_ = 0;
     float x0_ = 0, y0_ = 0, scale_ = 0;
-    std::vector<uint8_t> cells_;  // row by row; bit i: a ray towards sample i may be blocked
+    std::vector<uint8_t> cells_;    // row by row; bit i: a ray towards sample i may be blocked
+    std::vector<uint8_t> blocked_;  // bit i: every ray towards sample i is blocked
 };
 
 }  // namespace vellumo

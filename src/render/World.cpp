@@ -229,11 +229,15 @@ bool World::LightAndSkyTogether(Vec3 P, Vec3 N, bool onFloor, float& light, floa
     tTracedRays += static_cast<uint64_t>(CountLanes(facing));
     LaneMask blockable = (skyOutlook.clear ? 0 : skyFacing) | (lightOutlook.clear ? 0 : lightFacing);
     // The preview's runs hold every sample once, in order.
+    LaneMask settledBlocked = 0;
     if (onFloor && blockable != 0 && !sampler_.finalQuality && skyRun.start == 0 && lightRun.start == 0 &&
-        m == LightSampler::kPreviewSkyDirections && n == LightSampler::kPreviewLightPoints)
-        blockable &= ~(static_cast<LaneMask>(skyGrid_.ClearSamples(origin, N)) |
-                       static_cast<LaneMask>(lightGrid_.ClearSamples(origin, N)) << lightFirst);
-    const LaneMask open = facing & ~(blockable != 0 ? InShadow(rays, blockable) : LaneMask{0});
+        m == LightSampler::kPreviewSkyDirections && n == LightSampler::kPreviewLightPoints) {
+        const FloorSampleGrid::Settled skySettled = skyGrid_.Settle(origin, N), lightSettled = lightGrid_.Settle(origin, N);
+        const LaneMask clear = skySettled.clear | static_cast<LaneMask>(lightSettled.clear) << lightFirst;
+        settledBlocked = blockable & (skySettled.blocked | static_cast<LaneMask>(lightSettled.blocked) << lightFirst);
+        blockable &= ~(clear | settledBlocked);
+    }
+    const LaneMask open = facing & ~((blockable != 0 ? InShadow(rays, blockable) : LaneMask{0}) | settledBlocked);
     light = static_cast<float>(CountLanes(open & lightFacing)) / static_cast<float>(n);
     sky = static_cast<float>(CountLanes(open & skyFacing)) / static_cast<float>(m);
     return true;
