@@ -28,10 +28,15 @@ constexpr double kMinLightClearance = 0.01;
 // A triangle whose normal makes at least this cosine with a sky direction never accepts
 // a ray towards it (den > 0).
 constexpr double kBackFacing = 1e-3;
-// A ray surely meets a triangle where it passes this far inside its edges: far above the
-// rounding of the hit point and of the triangle's stored coefficients (a precise
-// triangle's test accepts within 7e-4 of the triangle itself).
-constexpr double kInset = 5e-3;
+// A ray surely meets a triangle where its weights lie this far inside their bounds, and
+// further for the weights' change over kSurePoint: far above their rounding, and above how
+// far the computed hit point lies from the exact one (below 1e-5 for the rays allowed).
+constexpr double kSureWeight = 1e-3;
+constexpr double kSurePoint = 1e-4;
+// A triangle surely met faces the rays at least this much (the cosine between its normal
+// and the reversed direction), so that its test's denominator and numerator keep their
+// signs whatever their rounding.
+constexpr double kSureFacing = 0.05;
 // A triangle surely met lies this far above the highest origin, and a light point this far
 // above the triangle.
 constexpr double kAboveOrigin = 2e-3;
@@ -170,35 +175,35 @@ bool ChordAt(const FloorPoint (&t)[3], double y, double& x0, double& x1) {
     return x0 <= x1;
 }
 
-// The triangle's part at least kInset inside its edges, corner by corner; false when
-// there is none.
-bool InsetCorners(const MeshTriangle& tri, double (&corners)[3][3]) {
-    const double V[3][3] = {{double(tri.base.x) + tri.e0.x, double(tri.base.y) + tri.e0.y, double(tri.base.z) + tri.e0.z},
-                            {tri.base.x, tri.base.y, tri.base.z},
-                            {double(tri.base.x) + tri.e2.x, double(tri.base.y) + tri.e2.y, double(tri.base.z) + tri.e2.z}};
-    auto distance = [&](int a, int b) {
-        const double dx = V[a][0] - V[b][0], dy = V[a][1] - V[b][1], dz = V[a][2] - V[b][2];
-        return std::sqrt(dx * dx + dy * dy + dz * dz);
-    };
-    const double e[3] = {V[1][0] - V[0][0], V[1][1] - V[0][1], V[1][2] - V[0][2]};
-    const double f[3] = {V[2][0] - V[0][0], V[2][1] - V[0][1], V[2][2] - V[0][2]};
-    const double cx = e[1] * f[2] - e[2] * f[1], cy = e[2] * f[0] - e[0] * f[2], cz = e[0] * f[1] - e[1] * f[0];
-    const double twiceArea = std::sqrt(cx * cx + cy * cy + cz * cz);
-    // The weight of corner i at kInset from the edge across it.
-    const double opposite[3] = {distance(1, 2), distance(0, 2), distance(0, 1)};
-    double weight[3], sum = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (!(twiceArea > 0.0) || !(opposite[i] > 0.0)) return false;
-        weight[i] = kInset * opposite[i] / twiceArea;
-        sum += weight[i];
+// The corners of the part of the triangle where its test surely accepts a hit; false when
+// there is none worth marking. The test weighs the hit point w = X - P1 with the stored
+// coefficients: w0 = c02 (w.E2) - c22 (w.E0), w2 = c02 (w.E0) - c00 (w.E2), and accepts
+// when w0 and w2 are not negative and w0 + w2 <= 1. Its computed weights lie within
+// (|c02| |E2| + |c22| |E0|) |dX| and (|c02| |E0| + |c00| |E2|) |dX| of the exact ones for a
+// hit point computed dX off, plus their own rounding: a margin mu in the weights, taken far
+// above both, leaves the points with w0, w2 >= mu and w0 + w2 <= 1 - 2 mu, mapped back
+// through the coefficients (X = P1 + alpha E0 + beta E2).
+bool SureCorners(const MeshTriangle& tri, double (&corners)[3][3]) {
+    const double B[3] = {tri.base.x, tri.base.y, tri.base.z};
+    const double E0[3] = {tri.e0.x, tri.e0.y, tri.e0.z}, E2[3] = {tri.e2.x, tri.e2.y, tri.e2.z};
+    const double c00 = tri.c00, c02 = tri.c02, c22 = tri.c22;
+    const double d00 = E0[0] * E0[0] + E0[1] * E0[1] + E0[2] * E0[2];
+    const double d02 = E0[0] * E2[0] + E0[1] * E2[1] + E0[2] * E2[2];
+    const double d22 = E2[0] * E2[0] + E2[1] * E2[1] + E2[2] * E2[2];
+    const double m00 = c02 * d02 - c22 * d00, m01 = c02 * d22 - c22 * d02;
+    const double m10 = c02 * d00 - c00 * d02, m11 = c02 * d02 - c00 * d22;
+    const double det = m00 * m11 - m01 * m10;
+    if (!(det > 0.25 && det < 4.0)) return false;
+    const double l0 = std::sqrt(d00), l2 = std::sqrt(d22);
+    const double spread = std::fabs(c02) * (l0 + l2) + std::fabs(c22) * l0 + std::fabs(c00) * l2;
+    const double mu = kSureWeight + spread * kSurePoint;
+    if (!(mu < 0.2)) return false;
+    const double w[3][2] = {{mu, mu}, {1.0 - 3.0 * mu, mu}, {mu, 1.0 - 3.0 * mu}};
+    for (int k = 0; k < 3; ++k) {
+        const double alpha = (m11 * w[k][0] - m01 * w[k][1]) / det;
+        const double beta = (-m10 * w[k][0] + m00 * w[k][1]) / det;
+        for (int i = 0; i < 3; ++i) corners[k][i] = B[i] + alpha * E0[i] + beta * E2[i];
     }
-    if (!(sum < 0.9)) return false;
-    for (int i = 0; i < 3; ++i)
-        for (int a = 0; a < 3; ++a) {
-            double v = 0;
-            for (int j = 0; j < 3; ++j) v += (j == i ? 1.0 - (sum - weight[i]) : weight[j]) * V[j][a];
-            corners[i][a] = v;
-        }
     return true;
 }
 
@@ -256,7 +261,7 @@ void FloorSampleGrid::Build(const woMesh& mesh) {
     std::vector<Cover> covers;
     auto cover = [&](const MeshTriangle& tri, int k, auto&& project) {
         double corners[3][3];
-        if (!InsetCorners(tri, corners)) return;
+        if (!SureCorners(tri, corners)) return;
         Cover c;
         c.sample = static_cast<uint8_t>(1u << k);
         for (int i = 0; i < 3; ++i) {
@@ -296,7 +301,7 @@ void FloorSampleGrid::Build(const woMesh& mesh) {
                 // Met from the front, above every origin, within reach.
                 double low = 0, high = 0;
                 lowestAndHighest(tri, low, high);
-                if (acceptance[r].precise && facing <= -kBackFacing && low >= heights[1] + kAboveOrigin)
+                if (acceptance[r].precise && facing <= -kSureFacing && low >= heights[1] + kAboveOrigin)
                     cover(tri, k, project);
             }
         } else {
@@ -320,7 +325,8 @@ void FloorSampleGrid::Build(const woMesh& mesh) {
                 const double tx = L[0] - tri.base.x, ty = L[1] - tri.base.y, tz = L[2] - tri.base.z;
                 const double facing = (nx * tx + ny * ty + nz * tz) /
                                       (std::sqrt(nx * nx + ny * ny + nz * nz) * std::sqrt(tx * tx + ty * ty + tz * tz));
-                if (acceptance[r].precise && facing <= -kBackFacing && low >= heights[1] + kAboveOrigin &&
+                // Imprecise triangles count only where the mesh's tree reaches them.
+                if (acceptance[r].precise && facing <= -kSureFacing && low >= heights[1] + kAboveOrigin &&
                     high <= L[2] - kBelowLight)
                     cover(tri, k, project);
             }

@@ -12,6 +12,11 @@
 // the projection reaches is marked for that sample, with room for the rounding of the
 // lookup. A ray from an unmarked cell meets none of the boxes, so no triangle accepts a
 // hit on it. Sky samples skip the triangles whose backs face them: those never accept.
+//
+// A cell is also marked as covered for a sample when every ray from it towards the sample
+// meets a triangle where the triangle's test surely accepts: from the front, well above
+// the origin and below the light, with the hit's weights far inside their bounds. Such a
+// ray is blocked whatever else it meets (only triangles whose hits always count are used).
 
 #include <cstdint>
 #include <vector>
