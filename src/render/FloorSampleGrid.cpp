@@ -259,9 +259,13 @@ void FloorSampleGrid::Build(const woMesh& mesh) {
     };
     // The triangles rays from the floor surely meet, sample by sample.
     std::vector<Cover> covers;
-    auto cover = [&](const MeshTriangle& tri, int k, auto&& project) {
+    // `ceiling`: how high the part surely met may reach.
+    auto cover = [&](const MeshTriangle& tri, int k, double ceiling, auto&& project) {
         double corners[3][3];
         if (!SureCorners(tri, corners)) return;
+        // Met above every origin.
+        for (const auto& corner : corners)
+            if (!(corner[2] >= heights[1] + kAboveOrigin && corner[2] <= ceiling)) return;
         Cover c;
         c.sample = static_cast<uint8_t>(1u << k);
         for (int i = 0; i < 3; ++i) {
@@ -273,10 +277,6 @@ void FloorSampleGrid::Build(const woMesh& mesh) {
             }
         }
         covers.push_back(c);
-    };
-    auto lowestAndHighest = [](const MeshTriangle& tri, double& low, double& high) {
-        low = std::min({double(tri.base.z), double(tri.base.z) + tri.e0.z, double(tri.base.z) + tri.e2.z});
-        high = std::max({double(tri.base.z), double(tri.base.z) + tri.e0.z, double(tri.base.z) + tri.e2.z});
     };
     std::vector<TriangleAcceptance> acceptance;
     acceptance.reserve(bvh.regions.size());
@@ -298,11 +298,10 @@ void FloorSampleGrid::Build(const woMesh& mesh) {
                 const double facing = (nx * d[0] + ny * d[1] + nz * d[2]) / (std::sqrt(nx * nx + ny * ny + nz * nz) * length);
                 if (facing >= kBackFacing) continue;
                 add(ShadowOf(acceptance[r], heights, project), k);
-                // Met from the front, above every origin, within reach.
-                double low = 0, high = 0;
-                lowestAndHighest(tri, low, high);
-                if (acceptance[r].precise && facing <= -kSureFacing && low >= heights[1] + kAboveOrigin)
-                    cover(tri, k, project);
+                // Met from the front. Imprecise triangles count only where the mesh's tree
+                // reaches them.
+                if (acceptance[r].precise && facing <= -kSureFacing)
+                    cover(tri, k, std::numeric_limits<double>::infinity(), project);
             }
         } else {
             // A light ray runs from its origin parallel to the light point minus the floor
@@ -316,19 +315,14 @@ void FloorSampleGrid::Build(const woMesh& mesh) {
             };
             for (std::size_t r = 0; r < bvh.regions.size(); ++r) {
                 add(ShadowOf(acceptance[r], heights, project), k);
-                // Between every origin and the light, met from the front: the light lies
-                // behind it.
+                // Met from the front, between every origin and the light: the light lies
+                // behind the triangle.
                 const MeshTriangle& tri = mesh.Triangles()[bvh.regions[r].triangle];
-                double low = 0, high = 0;
-                lowestAndHighest(tri, low, high);
                 const double nx = tri.normal.x, ny = tri.normal.y, nz = tri.normal.z;
                 const double tx = L[0] - tri.base.x, ty = L[1] - tri.base.y, tz = L[2] - tri.base.z;
                 const double facing = (nx * tx + ny * ty + nz * tz) /
                                       (std::sqrt(nx * nx + ny * ny + nz * nz) * std::sqrt(tx * tx + ty * ty + tz * tz));
-                // Imprecise triangles count only where the mesh's tree reaches them.
-                if (acceptance[r].precise && facing <= -kSureFacing && low >= heights[1] + kAboveOrigin &&
-                    high <= L[2] - kBelowLight)
-                    cover(tri, k, project);
+                if (acceptance[r].precise && facing <= -kSureFacing) cover(tri, k, L[2] - kBelowLight, project);
             }
         }
         served |= 1u << k;
