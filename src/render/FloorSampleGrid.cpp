@@ -14,8 +14,8 @@ namespace {
 // Origins this far above or below the offset are served: floor points lie on the floor
 // within the rounding of the camera ray's hit.
 constexpr float kHeightSlack = 1e-4f;
-// Around every region box: far above the rounding of a ray's direction (light rays) and
-// of its segment over the hundred units it reaches.
+// Around every acceptance region: far above the rounding of a ray's direction (light
+// rays) and of its segment over the hundred units it reaches.
 constexpr double kWiden = 1e-3;
 // Of a cell, around every projection: far above the rounding of the lookup.
 constexpr double kCellSlack = 0.01;
@@ -235,40 +235,63 @@ void FloorSampleGrid::Update(const woMesh* mesh, const Vec3* samples, int count,
     if (mesh) Build(*mesh);
 }
 
-void FloorSampleGrid::Build(const woMesh& mesh) {
-    const int count = static_cast<int>(samples_.size());
-    const woMeshBvh& bvh = mesh.Hierarchy();
-    // Only a hierarchy that bounds every triangle answers for all the rays the grid settles.
-    if (count > kMaxSamples || !bvh.usable || !bvh.unboundedBlocks.empty() || bvh.regions.empty()) return;
-
-    const double heights[2] = {static_cast<double>(offset_ - kHeightSlack), static_cast<double>(offset_ + kHeightSlack)};
-    double top = -std::numeric_limits<double>::infinity();
-    for (const woMeshBvh::Region& region : bvh.regions) top = std::max(top, static_cast<double>(region.hi.z) + kWiden);
-
-    // The shadows of every region for every sample the grid serves.
+// What the samples' rays from the floor meet of a mesh: where they may meet its triangles
+// (`shadows`) and where they surely meet one (`covers`), sample by sample.
+struct FloorSampleGrid::Projections {
     struct Marked {
         Footprint shadow;
         uint8_t sample;
     };
-    std::vector<Marked> marks;
-    Shadow all;
-    uint32_t served = 0;
-    auto add = [&](const Footprint& shadow, int k) {
-        all.Grow(shadow.box);
-        marks.push_back({shadow, static_cast<uint8_t>(1u << k)});
-    };
-    // The triangles rays from the floor surely meet, sample by sample.
+    std::vector<Marked> shadows;
     std::vector<Cover> covers;
-    // `ceiling`: how high the part surely met may reach.
-    auto cover = [&](const MeshTriangle& tri, int k, double ceiling, auto&& project) {
+    Shadow all;           // around every shadow
+    uint32_t served = 0;  // the samples projected
+};
+
+void FloorSampleGrid::Build(const woMesh& mesh) {
+    const woMeshBvh& bvh = mesh.Hierarchy();
+    // Only a hierarchy that bounds every triangle answers for all the rays the grid settles.
+    if (samples_.size() > kMaxSamples || !bvh.usable || !bvh.unboundedBlocks.empty() || bvh.regions.empty()) return;
+    const Projections projections = Project(mesh);
+    const Shadow& all = projections.all;
+    const double size = std::max(all.x1 - all.x0, all.y1 - all.y0);
+    if (projections.shadows.empty() || !all.Finite() || !(size > 0.0) || size > 4.0 * kMaxOrigin) return;
+    // Two cells of margin on every side: a point beyond every projection never looks up a
+    // marked cell.
+    const double cell = size / (kCells - 4);
+    x0_ = static_cast<float>(all.x0 - 2.0 * cell);
+    y0_ = static_cast<float>(all.y0 - 2.0 * cell);
+    scale_ = static_cast<float>(1.0 / cell);
+    MarkShadows(projections);
+    MarkCovers(projections);
+    served_ = projections.served;
+}
+
+FloorSampleGrid::Projections FloorSampleGrid::Project(const woMesh& mesh) const {
+    const woMeshBvh& bvh = mesh.Hierarchy();
+    const double heights[2] = {static_cast<double>(offset_ - kHeightSlack), static_cast<double>(offset_ + kHeightSlack)};
+    double top = -std::numeric_limits<double>::infinity();
+    std::vector<TriangleAcceptance> acceptance;
+    acceptance.reserve(bvh.regions.size());
+    for (const woMeshBvh::Region& region : bvh.regions) {
+        top = std::max(top, static_cast<double>(region.hi.z) + kWiden);
+        acceptance.push_back(AcceptanceRegion(mesh.Triangles()[region.triangle]));
+    }
+    Projections out;
+    auto shadow = [&](std::size_t r, int k, auto&& project) {
+        out.shadows.push_back({ShadowOf(acceptance[r], heights, project), static_cast<uint8_t>(1u << k)});
+        out.all.Grow(out.shadows.back().shadow.box);
+    };
+    // A triangle's part where its test surely accepts, if that lies above every origin,
+    // below `ceiling` and within reach. Imprecise triangles count only where the mesh's
+    // tree reaches them, so they never cover.
+    auto cover = [&](std::size_t r, int k, double ceiling, auto&& project) {
         double corners[3][3];
-        if (!SureCorners(tri, corners)) return;
-        // Met above every origin.
-        for (const auto& corner : corners)
-            if (!(corner[2] >= heights[1] + kAboveOrigin && corner[2] <= ceiling)) return;
+        if (!acceptance[r].precise || !SureCorners(mesh.Triangles()[bvh.regions[r].triangle], corners)) return;
         Cover c;
         c.sample = static_cast<uint8_t>(1u << k);
         for (int i = 0; i < 3; ++i) {
+            if (!(corners[i][2] >= heights[1] + kAboveOrigin && corners[i][2] <= ceiling)) return;
             c.low[i] = project(corners[i], heights[0]);
             c.high[i] = project(corners[i], heights[1]);
             for (const FloorPoint& p : {c.low[i], c.high[i]}) {
@@ -276,12 +299,16 @@ void FloorSampleGrid::Build(const woMesh& mesh) {
                 if (!(std::sqrt(dx * dx + dy * dy + dz * dz) <= kSureReach / 2)) return;
             }
         }
-        covers.push_back(c);
+        out.covers.push_back(c);
     };
-    std::vector<TriangleAcceptance> acceptance;
-    acceptance.reserve(bvh.regions.size());
-    for (const woMeshBvh::Region& region : bvh.regions) acceptance.push_back(AcceptanceRegion(mesh.Triangles()[region.triangle]));
-    for (int k = 0; k < count; ++k) {
+    // The cosine between a triangle's normal and a direction.
+    auto facing = [&](std::size_t r, const double (&d)[3]) {
+        const Vec3 n = mesh.Triangles()[bvh.regions[r].triangle].normal;
+        const double nx = n.x, ny = n.y, nz = n.z;
+        return (nx * d[0] + ny * d[1] + nz * d[2]) /
+               (std::sqrt(nx * nx + ny * ny + nz * nz) * std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]));
+    };
+    for (int k = 0; k < static_cast<int>(samples_.size()); ++k) {
         const Vec3 sample = samples_[static_cast<std::size_t>(k)];
         if (kind_ == Samples::SkyDirections) {
             const double d[3] = {sample.x, sample.y, sample.z};
@@ -291,17 +318,11 @@ void FloorSampleGrid::Build(const woMesh& mesh) {
                 const double back = (X[2] - h) / d[2];
                 return FloorPoint{X[0] - back * d[0], X[1] - back * d[1]};
             };
-            const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
             for (std::size_t r = 0; r < bvh.regions.size(); ++r) {
-                const MeshTriangle& tri = mesh.Triangles()[bvh.regions[r].triangle];
-                const double nx = tri.normal.x, ny = tri.normal.y, nz = tri.normal.z;
-                const double facing = (nx * d[0] + ny * d[1] + nz * d[2]) / (std::sqrt(nx * nx + ny * ny + nz * nz) * length);
-                if (facing >= kBackFacing) continue;
-                add(ShadowOf(acceptance[r], heights, project), k);
-                // Met from the front. Imprecise triangles count only where the mesh's tree
-                // reaches them.
-                if (acceptance[r].precise && facing <= -kSureFacing)
-                    cover(tri, k, std::numeric_limits<double>::infinity(), project);
+                const double cosine = facing(r, d);
+                if (cosine >= kBackFacing) continue;
+                shadow(r, k, project);
+                if (cosine <= -kSureFacing) cover(r, k, std::numeric_limits<double>::infinity(), project);
             }
         } else {
             // A light ray runs from its origin parallel to the light point minus the floor
@@ -314,30 +335,22 @@ void FloorSampleGrid::Build(const woMesh& mesh) {
                 return FloorPoint{L[0] + (X[0] - L[0]) * f, L[1] + (X[1] - L[1]) * f};
             };
             for (std::size_t r = 0; r < bvh.regions.size(); ++r) {
-                add(ShadowOf(acceptance[r], heights, project), k);
-                // Met from the front, between every origin and the light: the light lies
-                // behind the triangle.
-                const MeshTriangle& tri = mesh.Triangles()[bvh.regions[r].triangle];
-                const double nx = tri.normal.x, ny = tri.normal.y, nz = tri.normal.z;
-                const double tx = L[0] - tri.base.x, ty = L[1] - tri.base.y, tz = L[2] - tri.base.z;
-                const double facing = (nx * tx + ny * ty + nz * tz) /
-                                      (std::sqrt(nx * nx + ny * ny + nz * nz) * std::sqrt(tx * tx + ty * ty + tz * tz));
-                if (acceptance[r].precise && facing <= -kSureFacing) cover(tri, k, L[2] - kBelowLight, project);
+                shadow(r, k, project);
+                // Met from the front when the light lies behind the triangle.
+                const Vec3 base = mesh.Triangles()[bvh.regions[r].triangle].base;
+                const double toLight[3] = {L[0] - base.x, L[1] - base.y, L[2] - base.z};
+                if (facing(r, toLight) <= -kSureFacing) cover(r, k, L[2] - kBelowLight, project);
             }
         }
-        served |= 1u << k;
+        out.served |= 1u << k;
     }
-    const double size = std::max(all.x1 - all.x0, all.y1 - all.y0);
-    if (marks.empty() || !all.Finite() || !(size > 0.0) || size > 4.0 * kMaxOrigin) return;
-    // Two cells of margin on every side: a point beyond every projection never looks up a
-    // marked cell.
-    const double cell = size / (kCells - 4);
-    x0_ = static_cast<float>(all.x0 - 2.0 * cell);
-    y0_ = static_cast<float>(all.y0 - 2.0 * cell);
-    scale_ = static_cast<float>(1.0 / cell);
+    return out;
+}
+
+void FloorSampleGrid::MarkShadows(const Projections& projections) {
     cells_.assign(static_cast<std::size_t>(kCells) * kCells, 0);
     const double cellSize = 1.0 / static_cast<double>(scale_), slack = kCellSlack * cellSize;
-    for (const Marked& m : marks) {
+    for (const Projections::Marked& m : projections.shadows) {
         const Shadow& box = m.shadow.box;
         const int y0 = CellOf(box.y0, y0_, scale_, -kCellSlack), y1 = CellOf(box.y1, y0_, scale_, kCellSlack);
         for (int y = y0; y <= y1; ++y) {
@@ -350,10 +363,14 @@ void FloorSampleGrid::Build(const woMesh& mesh) {
             for (int x = x0; x <= x1; ++x) row[x] |= m.sample;
         }
     }
-    // A cell is covered when all of it, widened as the cells are, lies inside a covering
-    // triangle at both heights: its rays then meet the triangle at every height between.
+}
+
+// A cell is covered when all of it, widened as the cells are, lies inside a cover at both
+// heights: its rays then meet the triangle at every height between.
+void FloorSampleGrid::MarkCovers(const Projections& projections) {
     blocked_.assign(cells_.size(), 0);
-    for (const Cover& c : covers) {
+    const double cellSize = 1.0 / static_cast<double>(scale_), slack = kCellSlack * cellSize;
+    for (const Cover& c : projections.covers) {
         Shadow box;
         for (int i = 0; i < 3; ++i) {
             box.Grow(c.low[i]);
@@ -379,7 +396,6 @@ void FloorSampleGrid::Build(const woMesh& mesh) {
                 row[static_cast<int>(x)] |= c.sample;
         }
     }
-    served_ = served;
 }
 
 FloorSampleGrid::Settled FloorSampleGrid::Settle(Vec3 origin, Vec3 normal) const {

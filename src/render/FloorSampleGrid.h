@@ -51,7 +51,11 @@ public:
     Settled Settle(Vec3 origin, Vec3 normal) const;
 
 private:
+    struct Projections;
     void Build(const woMesh& mesh);
+    Projections Project(const woMesh& mesh) const;
+    void MarkShadows(const Projections& projections);
+    void MarkCovers(const Projections& projections);
 
     Samples kind_;
     uint64_t meshStamp_ = 0;  // the mesh build the samples were last given with (0: none)
