@@ -320,12 +320,11 @@ void MeshShapes(benchmark::internal::Benchmark* b) {
     b->Arg(kDocumentFixtures + 4);
 }
 
-// The final render of a document (argument 0: the default document, p: preset p) at
-// size x size * 3 / 4 on the given number of threads, with every traced ray counted.
-void BM_FinalRender(benchmark::State& state) {
+// The final render of a document (argument 0: the default document, p: preset p) at the
+// given size on the given number of threads, with every traced ray counted.
+void FinalRender(benchmark::State& state, int width, int height) {
     const int preset = static_cast<int>(state.range(0));
     const int threads = static_cast<int>(state.range(1));
-    const int width = static_cast<int>(state.range(2)), height = width * 3 / 4;
     DocumentScene& scene = Document(preset);
     const CameraView view = ComputeView(*scene.doc);
     uint64_t rays = 0;
@@ -345,8 +344,24 @@ void BM_FinalRender(benchmark::State& state) {
     state.counters["Mrays/s"] = benchmark::Counter(static_cast<double>(rays) / 1e6, benchmark::Counter::kIsRate);
     state.counters["rays/frame"] = static_cast<double>(rays) / static_cast<double>(state.iterations());
 }
+// Argument 2: the width; the picture is width x width * 3 / 4.
+void BM_FinalRender(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(2));
+    FinalRender(state, width, width * 3 / 4);
+}
+// Argument 2: the side of a square picture (a large render takes one iteration).
+void BM_FinalRenderSquare(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(2));
+    FinalRender(state, side, side);
+}
 BENCHMARK(BM_FinalRender)
     ->ArgsProduct({{0, 4}, {1, 2}, {320}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_FinalRenderSquare)
+    ->ArgsProduct({{0, 4}, {1, 2}, {2000}})
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();

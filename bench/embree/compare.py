@@ -25,6 +25,9 @@ def run(binary, flags):
                 "--benchmark_enable_random_interleaving=true"]
         if not any(f.startswith("--benchmark_repetitions") for f in flags):
             args.append("--benchmark_repetitions=5")
+        # The 2000 x 2000 renders take minutes each: run them by name when wanted.
+        if not any(f.startswith("--benchmark_filter") for f in flags):
+            args.append("--benchmark_filter=-BM_FinalRenderSquare")
         subprocess.run(args + flags, check=True, stdout=subprocess.DEVNULL)
         with open(out.name) as f:
             return json.load(f)
