@@ -68,10 +68,32 @@ struct Shadow {
 
 double Cross(FloorPoint o, FloorPoint a, FloorPoint b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
+// The x extent of the part of a convex polygon (corners in order) between heights y0 and
+// y1 of the floor's y axis; false when it has none there.
+bool SpanBetween(const FloorPoint* corner, int corners, double y0, double y1, double& x0, double& x1) {
+    x0 = std::numeric_limits<double>::infinity();
+    x1 = -x0;
+    for (int i = 0; i < corners; ++i) {
+        const FloorPoint p = corner[i], q = corner[(i + 1) % corners];
+        if (p.y >= y0 && p.y <= y1) {
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+        }
+        for (double y : {y0, y1}) {
+            if ((p.y - y) * (q.y - y) < 0) {
+                const double x = p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y);
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+            }
+        }
+    }
+    return x0 <= x1;
+}
+
 // Where a projection lies on the floor: within (rx, ry) of a convex polygon.
 struct Footprint {
     static constexpr int kMaxCorners = 8;
-    FloorPoint corner[kMaxCorners + 1];  // counter-clockwise
+    FloorPoint corner[kMaxCorners];  // counter-clockwise
     int corners = 0;
     double rx = 0, ry = 0;
     Shadow box;  // around all of it
@@ -97,27 +119,10 @@ struct Footprint {
     }
     // The x extent of its part between y0 and y1; false when it has none there.
     bool SpanBetween(double y0, double y1, double& x0, double& x1) const {
-        y0 -= ry;
-        y1 += ry;
-        x0 = std::numeric_limits<double>::infinity();
-        x1 = -x0;
-        for (int i = 0; i < corners; ++i) {
-            const FloorPoint p = corner[i], q = corner[(i + 1) % corners];
-            if (p.y >= y0 && p.y <= y1) {
-                x0 = std::min(x0, p.x);
-                x1 = std::max(x1, p.x);
-            }
-            for (double y : {y0, y1}) {
-                if ((p.y - y) * (q.y - y) < 0) {
-                    const double x = p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y);
-                    x0 = std::min(x0, x);
-                    x1 = std::max(x1, x);
-                }
-            }
-        }
+        if (!vellumo::SpanBetween(corner, corners, y0 - ry, y1 + ry, x0, x1)) return false;
         x0 -= rx;
         x1 += rx;
-        return x0 <= x1;
+        return true;
     }
 };
 
@@ -155,25 +160,6 @@ struct Cover {
     FloorPoint low[3], high[3];  // at the lower and the higher origin height
     uint8_t sample;
 };
-
-// The x extent of a triangle on the floor along the line at y; false when it misses it.
-bool ChordAt(const FloorPoint (&t)[3], double y, double& x0, double& x1) {
-    x0 = std::numeric_limits<double>::infinity();
-    x1 = -x0;
-    for (int i = 0; i < 3; ++i) {
-        const FloorPoint p = t[i], q = t[(i + 1) % 3];
-        if (p.y == y) {
-            x0 = std::min(x0, p.x);
-            x1 = std::max(x1, p.x);
-        }
-        if ((p.y - y) * (q.y - y) < 0) {
-            const double x = p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y);
-            x0 = std::min(x0, x);
-            x1 = std::max(x1, x);
-        }
-    }
-    return x0 <= x1;
-}
 
 // The corners of the part of the triangle where its test surely accepts a hit; false when
 // there is none worth marking. The test weighs the hit point w = X - P1 with the stored
@@ -271,15 +257,11 @@ FloorSampleGrid::Projections FloorSampleGrid::Project(const woMesh& mesh) const 
     const woMeshBvh& bvh = mesh.Hierarchy();
     const double heights[2] = {static_cast<double>(offset_ - kHeightSlack), static_cast<double>(offset_ + kHeightSlack)};
     double top = -std::numeric_limits<double>::infinity();
-    std::vector<TriangleAcceptance> acceptance;
-    acceptance.reserve(bvh.regions.size());
-    for (const woMeshBvh::Region& region : bvh.regions) {
-        top = std::max(top, static_cast<double>(region.hi.z) + kWiden);
-        acceptance.push_back(AcceptanceRegion(mesh.Triangles()[region.triangle]));
-    }
+    for (const woMeshBvh::Region& region : bvh.regions)
+        top = std::max(top, static_cast<double>(region.acceptance.hi.z) + kWiden);
     Projections out;
     auto shadow = [&](std::size_t r, int k, auto&& project) {
-        out.shadows.push_back({ShadowOf(acceptance[r], heights, project), static_cast<uint8_t>(1u << k)});
+        out.shadows.push_back({ShadowOf(bvh.regions[r].acceptance, heights, project), static_cast<uint8_t>(1u << k)});
         out.all.Grow(out.shadows.back().shadow.box);
     };
     // A triangle's part where its test surely accepts, if that lies above every origin,
@@ -287,7 +269,8 @@ FloorSampleGrid::Projections FloorSampleGrid::Project(const woMesh& mesh) const 
     // tree reaches them, so they never cover.
     auto cover = [&](std::size_t r, int k, double ceiling, auto&& project) {
         double corners[3][3];
-        if (!acceptance[r].precise || !SureCorners(mesh.Triangles()[bvh.regions[r].triangle], corners)) return;
+        if (!bvh.regions[r].acceptance.precise || !SureCorners(mesh.Triangles()[bvh.regions[r].triangle], corners))
+            return;
         Cover c;
         c.sample = static_cast<uint8_t>(1u << k);
         for (int i = 0; i < 3; ++i) {
@@ -384,7 +367,7 @@ void FloorSampleGrid::MarkCovers(const Projections& projections) {
             for (const auto* t : {&c.low, &c.high})
                 for (double at : {bottom, upper}) {
                     double x0 = 0, x1 = 0;
-                    inside = inside && ChordAt(*t, at, x0, x1);
+                    inside = inside && SpanBetween(*t, 3, at, at, x0, x1);
                     left = std::max(left, x0);
                     right = std::min(right, x1);
                 }

@@ -207,16 +207,15 @@ bool World::LightAndSkyTogether(Vec3 P, Vec3 N, bool onFloor, float& light, floa
     SkyLanes& kept = tSkyLanes;
     RayBatch& rays = kept.rays;
     rays.origin = origin;
-    if (!kept.Hold(sampler_, skyRun, m)) {
+    const bool held = kept.Hold(sampler_, skyRun, m);
+    if (!held) {
         CopyRun(skyRun, 0, m, rays, 0, avx2);
         kept.build = sampler_.BuildNumber();
         kept.table = skyRun.x;
         kept.start = skyRun.start;
         kept.count = m;
-        kept.normal = N;
-        kept.facing = avx2 ? shadingkernels::avx2::SkyRays(rays, m, N, kSkyThreshold)
-                           : shadingkernels::portable::SkyRays(rays, m, N, kSkyThreshold);
-    } else if (!SameBits(N, kept.normal)) {
+    }
+    if (!held || !SameBits(N, kept.normal)) {
         kept.normal = N;
         kept.facing = avx2 ? shadingkernels::avx2::SkyRays(rays, m, N, kSkyThreshold)
                            : shadingkernels::portable::SkyRays(rays, m, N, kSkyThreshold);

@@ -379,7 +379,7 @@ woMeshBvh BuildBvh(const std::vector<MeshTriangle>& triangles, const std::vector
             continue;
         }
         items.push_back({t, a.lo, a.hi, (a.lo + a.hi) * 0.5f, a.precise});
-        bvh.regions.push_back({a.lo, a.hi, t});
+        bvh.regions.push_back({a, t});
     }
     Builder builder{triangles, bvh};
     // Unbounded triangles are found anywhere in the tree's root box.

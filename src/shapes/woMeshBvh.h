@@ -80,11 +80,10 @@ struct woMeshBvh {
         std::vector<std::vector<int32_t>> chains;
     };
     std::vector<Chains> impreciseChains;  // sorted by triangle
-    // The boxes around the acceptance regions of the bounded triangles: an accepted hit of
-    // a served ray lies in its triangle's box, so a ray that meets none of them is not
-    // blocked.
+    // The acceptance regions of the bounded triangles: an accepted hit of a served ray lies
+    // in its triangle's region, so a ray that meets none of them is not blocked.
     struct Region {
-        Vec3 lo, hi;
+        TriangleAcceptance acceptance;
         uint32_t triangle;
     };
     std::vector<Region> regions;
